@@ -1,0 +1,94 @@
+#include "exercise/trainer.h"
+
+#include "exercise/datafiles.h"
+
+#include <charconv>
+#include <stdexcept>
+
+const std::array<TTrainerTopic, 9> TrainerTopics = {{
+    {1, "Простейшие тригонометрические уравнение", 12, "", ".jpg"},
+    {2, "Уравнения,приводимые к алгебраическим", 12, "\\2\\", ".bmp"},
+    {3, "Уравнения,решаемые разложением на множители", 12, "\\3\\", ".bmp"},
+    {4, "Однородные уравнения", 12, "\\4\\", ".bmp"},
+    {5, "Уравнения,решаемые с помощью формул преобразования суммы двух тригонометрических функций в "
+        "произведение и обратно", 12, "\\5\\", ".bmp"},
+    {6, "Уравнения,решаемые с помощью формул понижения степени", 12, "\\6\\", ".bmp"},
+    {7, "Универсальная тригонометрическая подстановка", 6, "\\7\\", ".bmp"},
+    {8, "Уравнения вида aSinx+bCosx=c", 12, "\\8\\", ".bmp"},
+    {9, "Уравнения смешанного типа", 12, "\\9\\", ".bmp"},
+}};
+
+TTrainerSeries TrainerSeries;
+
+const std::string SeriesCompleteMessage = "Вы успешно решили все уравнения выбранного типа";
+
+const std::string PositionFile = "data\\tests\\1.Ovipr";
+const std::string SeriesLengthFile = "data\\tests\\k.Ovipr";
+const std::string TopicFile = "data\\tests\\n.Ovipr";
+
+ConvertError::ConvertError(const std::string& text)
+    : Message("'" + text + "' is not a valid integer value") {}
+
+namespace {
+
+int32_t TextToInteger(const std::string& text) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) throw ConvertError(text);
+    return value;
+}
+
+// The decimal text of value + 1. The sum wraps at the 32-bit limit instead of
+// overflowing; a position that large only comes from a hand-edited file.
+std::string NextNumberText(int32_t value) {
+    return std::to_string(static_cast<int32_t>(static_cast<uint32_t>(value) + 1u));
+}
+
+} // namespace
+
+void StartSeries(int topic) {
+    if (topic < 1 || topic > static_cast<int>(TrainerTopics.size()))
+        throw std::out_of_range("no trainer topic " + std::to_string(topic));
+    WriteTextFile(PositionFile, "1 1");
+    WriteTextFile(SeriesLengthFile, std::to_string(TrainerTopics[topic - 1].Length));
+    WriteTextFile(TopicFile, std::to_string(topic));
+}
+
+std::string OpenSeries() {
+    const int32_t topic = ReadIntegers(TopicFile, 1)[0];
+    TrainerSeries.TopicNo = topic;
+    TrainerSeries.TopicFolder = topic == 1 ? "" : "\\" + std::to_string(topic) + "\\";
+    TrainerSeries.PictureExt = topic == 1 ? ".jpg" : ".bmp";
+
+    const auto position = ReadIntegers(PositionFile, 2);
+    TrainerSeries.QuestionNo = std::to_string(position[0]);
+    TrainerSeries.VariantNo = std::to_string(position[1]);
+
+    return TrainerItemPath(TrainerSeries.TopicFolder, TrainerSeries.QuestionNo, TrainerSeries.VariantNo,
+                           TrainerSeries.PictureExt);
+}
+
+CheckResult CheckAnswer(const std::string& answerText) {
+    TTrainerSeries& series = TrainerSeries;
+    const int32_t seriesLength = ReadIntegers(SeriesLengthFile, 1)[0];
+    const std::string expected =
+        ReadFirstLine(TrainerItemPath(series.TopicFolder, series.QuestionNo, series.VariantNo, ".txt"));
+
+    CheckResult result{};
+    std::string questionNo = series.QuestionNo;
+    std::string variantNo;
+    result.Correct = answerText == expected;
+    if (result.Correct) {
+        questionNo = NextNumberText(TextToInteger(series.QuestionNo));
+        variantNo = "1";
+    } else {
+        variantNo = series.VariantNo == "4" ? "1" : NextNumberText(TextToInteger(series.VariantNo));
+    }
+    series.QuestionNo = questionNo;
+    series.VariantNo = variantNo;
+
+    result.Complete = series.QuestionNo == NextNumberText(seriesLength);
+    result.PicturePath = TrainerItemPath(series.TopicFolder, series.QuestionNo, series.VariantNo, series.PictureExt);
+    return result;
+}

@@ -1,0 +1,180 @@
+#include "exercise/datafiles.h"
+#include "tempdatafolder.h"
+
+#include <climits>
+
+namespace {
+
+using DataFiles = TempDataFolder;
+
+struct IntegerCase {
+    const char* name;
+    std::string bytes;
+    int count;
+    std::vector<int32_t> values;  // empty when the read fails with code 106
+};
+
+TEST_F(DataFiles, ReadIntegersFollowsTheIntegerReadingRule) {
+    const std::string zeros32(32, '0');
+    const IntegerCase cases[] = {
+        {"position as written", "1 1", 2, {1, 1}},
+        {"position with CR LF", "1 1\r\n", 2, {1, 1}},
+        {"blanks and LF between", "  1\n1", 2, {1, 1}},
+        {"length with CR LF", "12\r\n", 1, {12}},
+        {"rest left unread", "1 1 5", 2, {1, 1}},
+        {"empty file", "", 2, {0, 0}},
+        {"only blanks and line ends", "  \r\n \t", 1, {0}},
+        {"lone value read twice", "7", 2, {7, 0}},
+        {"control characters skipped", "\t\v\f\x01" "4", 1, {4}},
+        {"leading zero and plus", "+03", 1, {3}},
+        {"negative", "-12", 1, {-12}},
+        {"dollar hex", "$1F", 1, {31}},
+        {"x hex", "x1f", 1, {31}},
+        {"0x hex with sign", "-0X10", 1, {-16}},
+        {"largest", "2147483647", 1, {INT32_MAX}},
+        {"smallest", "-2147483648", 1, {INT32_MIN}},
+        {"smallest in hex", "-$80000000", 1, {INT32_MIN}},
+        {"Ctrl-Z ends the file", "\x1a" "5", 1, {0}},
+        {"nothing after Ctrl-Z", "5\x1a" "7", 2, {5, 0}},
+        {"token cut after 32 characters", zeros32 + "1", 2, {0, 1}},
+        {"comma", "1,1", 2, {}},
+        {"decimal point", "1.5", 1, {}},
+        {"word", "three", 1, {}},
+        {"sign alone", "-", 1, {}},
+        {"hex prefix alone", "$", 1, {}},
+        {"hex digits in decimal", "1F", 1, {}},
+        {"overflow", "2147483648", 1, {}},
+        {"hex overflow", "$80000000", 1, {}},
+        {"long digit run", std::string(40, '9'), 1, {}},
+        {"second token bad", "1 x", 2, {}},
+        {"DEL is part of a token", "\x7f" "5", 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("n.txt", c.bytes);
+        if (c.values.empty()) {
+            EXPECT_IO_ERROR(ReadIntegers("n.txt", c.count), 106, "Invalid numeric input");
+        } else {
+            EXPECT_EQ(ReadIntegers("n.txt", c.count), c.values);
+        }
+    }
+}
+
+TEST_F(DataFiles, ReadFirstLineFollowsTheLineReadingRule) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"2", "2"},          {"2\r\n", "2"},      {"2\n3", "2"},     {"2 \r\n", "2 "},
+        {"", ""},            {"\r\n2", ""},       {"a\rb\nc", "ab"}, {"ab\x1a" "cd\n", "ab"},
+        {"\x1a" "2", ""},    {"2\r", "2"},
+    };
+    for (const auto& [bytes, line] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        Put("a.txt", bytes);
+        EXPECT_EQ(ReadFirstLine("a.txt"), line);
+    }
+}
+
+TEST_F(DataFiles, ReadLinesAddsNoLineAfterAFinalLineEnd) {
+    using Lines = std::vector<std::string>;
+    const std::pair<std::string, Lines> cases[] = {
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"", {}},
+        {"\r\n", {""}},
+        {"\n\n", {"", ""}},
+        {"a\x1a\nb", {"a"}},
+        {"x\n\x1a" "y\n", {"x"}},
+        {"one\rtwo", {"onetwo"}},
+    };
+    for (const auto& [bytes, lines] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        Put("t.txt", bytes);
+        EXPECT_EQ(ReadLines("t.txt"), lines);
+    }
+}
+
+TEST_F(DataFiles, HugeAndBinaryFilesGiveAResultOrAnIoError) {
+    const std::string million(1'000'000, 'A');
+    Put("big.txt", million);
+    EXPECT_IO_ERROR(ReadIntegers("big.txt", 2), 106, "Invalid numeric input");
+    EXPECT_TRUE(ReadFirstLine("big.txt") == million);
+
+    Put("blank.txt", std::string(1'000'000, ' '));
+    EXPECT_EQ(ReadIntegers("blank.txt", 2), (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(ReadLines("blank.txt").size(), 1u);
+
+    std::string binary;
+    for (int i = 0; i < 1'000'000; ++i) binary += static_cast<char>((i * 31) % 251);
+    Put("binary.bin", binary);
+    EXPECT_NO_THROW(ReadFirstLine("binary.bin"));
+    EXPECT_NO_THROW(ReadLines("binary.bin"));
+    try {
+        ReadIntegers("binary.bin", 2);
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.Code, 106);
+    }
+}
+
+TEST_F(DataFiles, WriteTextFileReplacesTheWholeFile) {
+    Put("data/tests/k.Ovipr", "12");
+    WriteTextFile("data\\tests\\k.Ovipr", "6");
+    EXPECT_EQ(Get("data/tests/k.Ovipr"), "6");
+
+    WriteTextFile("data\\tests\\new.txt", "1 1");
+    EXPECT_EQ(Get("data/tests/new.txt"), "1 1");
+
+    WriteTextFile("data\\tests\\new.txt", "");
+    EXPECT_EQ(Get("data/tests/new.txt"), "");
+}
+
+TEST_F(DataFiles, MissingFilesAndFoldersGiveTheirCodes) {
+    std::filesystem::create_directories("data/tests");
+    Put("data/file", "x");
+    EXPECT_IO_ERROR(ReadIntegers("data\\tests\\n.Ovipr", 1), 2, "File not found");
+    EXPECT_IO_ERROR(ReadFirstLine("data\\nothing\\1.txt"), 3, "Invalid filename");
+    EXPECT_IO_ERROR(ReadLines("data\\file\\1.txt"), 3, "Invalid filename");
+    EXPECT_IO_ERROR(WriteTextFile("data\\kontr\\n.OviKontr", "3"), 3, "Invalid filename");
+    EXPECT_FALSE(std::filesystem::exists("data/kontr"));
+    // A folder where a file is expected: the system's own code.
+    EXPECT_IO_ERROR(ReadFirstLine("data\\tests"), 21, "I/O error 21");
+}
+
+TEST(IoErrorMessages, FollowTheMessageTable) {
+    const std::pair<int, std::string> cases[] = {
+        {2, "File not found"},      {3, "Invalid filename"},        {4, "Too many open files"},
+        {5, "File access denied"},  {100, "Read beyond end of file"}, {101, "Disk full"},
+        {106, "Invalid numeric input"}, {32, "I/O error 32"},        {112, "I/O error 112"},
+    };
+    for (const auto& [code, message] : cases) {
+        EXPECT_EQ(IoError(code).Message, message);
+        EXPECT_STREQ(IoError(code).what(), message.c_str());
+    }
+}
+
+TEST_F(DataFiles, NativePathTreatsBackslashesAsSeparatorsAndIgnoresCase) {
+    Put("data/tests/5/124.bmp", "");
+    Put("data/tests/1.Ovipr", "");
+    Put("data/spr/1.bmp", "");
+    Put("data/Study/txt.bmp", "");
+    const std::pair<std::string, std::string> cases[] = {
+        {"data\\tests\\\\5\\124.bmp", "data/tests/5/124.bmp"},
+        {"DATA\\TESTS\\1.ovipr", "data/tests/1.Ovipr"},
+        {"Data\\spr\\1.bmp", "data/spr/1.bmp"},
+        {"data\\study\\TXT.BMP", "data/Study/txt.bmp"},
+        {"data\\nothing\\Here\\x.txt", "data/nothing/Here/x.txt"},
+        {"data\\tests\\New.txt", "data/tests/New.txt"},
+    };
+    for (const auto& [composed, native] : cases) EXPECT_EQ(NativePath(composed), native) << composed;
+    EXPECT_EQ(ReadFirstLine("DATA\\Tests\\\\5\\124.BMP"), "");
+}
+
+TEST(ItemPaths, AreJoinedAsComposed) {
+    EXPECT_EQ(TrainerItemPath("", "10", "3", ".jpg"), "data\\tests\\103.jpg");
+    EXPECT_EQ(TrainerItemPath("", "10", "3", ".txt"), "data\\tests\\103.txt");
+    EXPECT_EQ(TrainerItemPath("\\9\\", "1", "1", ".bmp"), "data\\tests\\\\9\\11.bmp");
+    EXPECT_EQ(TrainerItemPath("\\5\\", "12", "4", ".bmp"), "data\\tests\\\\5\\124.bmp");
+    EXPECT_EQ(TestItemPath(3, 5, ".bmp"), "data\\kontr\\3\\5.bmp");
+    EXPECT_EQ(TestItemPath(3, 5, ".txt"), "data\\kontr\\3\\5.txt");
+}
+
+} // namespace
