@@ -1,0 +1,129 @@
+#include "framework/filebytes.h"
+
+#include "exercise/datafiles.h"
+#include "framework/picturefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+using Handle = HANDLE;
+using ErrorCode = DWORD;
+const Handle NoHandle = INVALID_HANDLE_VALUE;
+
+ErrorCode LastError() { return GetLastError(); }
+
+Handle OpenForReading(const std::string& native) {
+    return CreateFileA(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+qint64 SizeOf(Handle handle) {
+    LARGE_INTEGER size{};
+    return GetFileSizeEx(handle, &size) ? size.QuadPart : 0;
+}
+
+// Bytes read, 0 at the end of the file, -1 on failure.
+qint64 ReadSome(Handle handle, char* into, qsizetype count) {
+    DWORD done = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<qsizetype>(count, 1 << 30));
+    return ReadFile(handle, into, chunk, &done, nullptr) ? qint64(done) : -1;
+}
+
+void Close(Handle handle) { CloseHandle(handle); }
+
+// The system's text for an error, in the user's language, without the final
+// full stop and line end FormatMessage puts there.
+QString SystemText(ErrorCode error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString message = QString::fromWCharArray(text, static_cast<qsizetype>(length));
+    LocalFree(text);
+    while (!message.isEmpty() && (message.back().isSpace() || message.back() == u'.')) message.chop(1);
+    return message;
+}
+#else
+using Handle = int;
+using ErrorCode = int;
+constexpr Handle NoHandle = -1;
+
+ErrorCode LastError() { return errno; }
+
+Handle OpenForReading(const std::string& native) { return ::open(native.c_str(), O_RDONLY | O_CLOEXEC); }
+
+qint64 SizeOf(Handle handle) {
+    struct stat info {};
+    return ::fstat(handle, &info) == 0 ? qint64(info.st_size) : 0;
+}
+
+qint64 ReadSome(Handle handle, char* into, qsizetype count) {
+    for (;;) {
+        const ssize_t done = ::read(handle, into, static_cast<size_t>(count));
+        if (done >= 0 || errno != EINTR) return done;
+    }
+}
+
+void Close(Handle handle) { ::close(handle); }
+
+QString SystemText(ErrorCode error) { return QString::fromLocal8Bit(std::strerror(error)); }
+#endif
+
+// The file's full path as the system shows it: absolute, separators doubled
+// by the composed path made single, native separators.
+QString AbsoluteNativePath(const std::string& native) {
+    const QString path = QDir::fromNativeSeparators(QFile::decodeName(QByteArray::fromStdString(native)));
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+}
+
+[[noreturn]] void FailToOpen(const std::string& native, ErrorCode error) {
+    const QString message = QStringLiteral("Cannot open file \"%1\". %2").arg(AbsoluteNativePath(native), SystemText(error));
+    throw PictureError(message.toStdString());
+}
+
+// Closes the file on every way out of ReadFileBytes.
+struct OpenFile {
+    Handle handle;
+    ~OpenFile() {
+        if (handle != NoHandle) Close(handle);
+    }
+};
+
+}  // namespace
+
+QByteArray ReadFileBytes(const std::string& composedPath, qsizetype maxBytes) {
+    const std::string native = NativePath(composedPath);
+    const OpenFile file{OpenForReading(native)};
+    if (file.handle == NoHandle) FailToOpen(native, LastError());
+
+    // One byte of room past the expected size, so the end of the file shows
+    // without growing the buffer.
+    QByteArray bytes;
+    bytes.resize(std::min<qint64>(SizeOf(file.handle) + 1, maxBytes));
+    qsizetype filled = 0;
+    while (filled < maxBytes) {
+        if (filled == bytes.size()) bytes.resize(std::min<qint64>(qint64(bytes.size()) * 2 + 4096, maxBytes));
+        const qint64 done = ReadSome(file.handle, bytes.data() + filled, bytes.size() - filled);
+        if (done < 0) FailToOpen(native, LastError());
+        if (done == 0) break;
+        filled += static_cast<qsizetype>(done);
+    }
+    bytes.truncate(filled);
+    return bytes;
+}

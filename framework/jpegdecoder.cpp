@@ -1,0 +1,167 @@
+#include "framework/jpegdecoder.h"
+
+#include "framework/picturefile.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+#include <string>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace {
+
+[[noreturn]] void Fail(int code) { throw PictureError("JPEG error #" + std::to_string(code)); }
+
+// libjpeg reports through these hooks; every way out of a failing libjpeg call
+// is a longjmp back to the guard in Decompressor::Guarded.
+struct ErrorManager {
+    jpeg_error_mgr Base;  // first, so libjpeg's pointer to it points to the whole
+    std::jmp_buf Escape;
+};
+
+[[noreturn]] void EscapeToGuard(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->Escape, 1);
+}
+
+// A warning (level -1) means truncated or corrupt data: it fails the picture
+// like an error, so no partial or grey-filled picture is ever shown. Trace
+// messages (level 0 and up) are dropped.
+void OnMessage(j_common_ptr info, int level) {
+    if (level < 0) EscapeToGuard(info);
+}
+
+void DropMessage(j_common_ptr) {}
+
+// Real progressive pictures have a dozen scans or so; thousands of tiny scans
+// would keep the decoder busy for minutes.
+constexpr int MaxScans = 1000;
+
+void CheckScanCount(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > MaxScans) {
+        info->err->msg_code = JERR_BAD_PROGRESSION;
+        EscapeToGuard(info);
+    }
+}
+
+// One libjpeg decompression of bytes in memory, destroyed on every way out.
+class Decompressor {
+public:
+    Decompressor() {
+        info_.err = jpeg_std_error(&errors_.Base);
+        errors_.Base.error_exit = EscapeToGuard;
+        errors_.Base.emit_message = OnMessage;
+        errors_.Base.output_message = DropMessage;
+        progress_.progress_monitor = CheckScanCount;
+    }
+
+    // Reads the JPEG header from bytes, which must outlive the decompression.
+    void ReadHeader(const QByteArray& bytes) {
+        Guarded([&] {
+            jpeg_create_decompress(&info_);
+            info_.progress = &progress_;
+            jpeg_mem_src(&info_, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                         static_cast<unsigned long>(bytes.size()));
+            jpeg_read_header(&info_, TRUE);
+        });
+    }
+
+    // Safe on a struct that creation left zeroed or half made.
+    ~Decompressor() { jpeg_destroy_decompress(&info_); }
+
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    jpeg_decompress_struct& Info() { return info_; }
+
+    // Runs libjpeg calls; a libjpeg error or warning inside them becomes a
+    // PictureError with its message code. step must hold no object that needs
+    // destroying, since a failure leaves it by longjmp.
+    template <typename Step>
+    void Guarded(Step&& step) {
+        if (setjmp(errors_.Escape)) Fail(errors_.Base.msg_code);
+        step();
+    }
+
+private:
+    jpeg_decompress_struct info_{};
+    ErrorManager errors_{};
+    jpeg_progress_mgr progress_{};
+};
+
+bool IsCmyk(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK; }
+
+// The output colour space that fills a QImage row directly: grayscale stays
+// one byte a pixel; colour comes as 32-bit 0xffRRGGBB words; CMYK comes as
+// four bytes a pixel, turned into RGB afterwards in place.
+J_COLOR_SPACE OutputSpace(J_COLOR_SPACE jpegSpace) {
+    if (jpegSpace == JCS_GRAYSCALE) return JCS_GRAYSCALE;
+    if (IsCmyk(jpegSpace)) return JCS_CMYK;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    return JCS_EXT_BGRX;
+#else
+    return JCS_EXT_XRGB;
+#endif
+}
+
+// Adobe's CMYK JPEGs (the common kind, marked by their APP14 segment) store
+// the ink values inverted.
+void CmykToRgb(QImage& image, bool inverted) {
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* const row = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const uchar* const ink = row + 4 * x;
+            int c = ink[0], m = ink[1], yellow = ink[2], k = ink[3];
+            if (!inverted) {
+                c = 255 - c;
+                m = 255 - m;
+                yellow = 255 - yellow;
+                k = 255 - k;
+            }
+            reinterpret_cast<QRgb*>(row)[x] = qRgb(c * k / 255, m * k / 255, yellow * k / 255);
+        }
+    }
+}
+
+}  // namespace
+
+QImage DecodeJpeg(const QByteArray& bytes) {
+    Decompressor jpeg;
+    jpeg.ReadHeader(bytes);
+    jpeg_decompress_struct& info = jpeg.Info();
+    if (qint64(info.image_width) * info.image_height > MaxPicturePixels) Fail(JERR_IMAGE_TOO_BIG);
+
+    info.out_color_space = OutputSpace(info.jpeg_color_space);
+    jpeg.Guarded([&] { jpeg_start_decompress(&info); });
+
+    const QImage::Format format =
+        info.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+    QImage image(static_cast<int>(info.output_width), static_cast<int>(info.output_height), format);
+    if (image.isNull()) Fail(JERR_OUT_OF_MEMORY);
+
+    uchar* const pixels = image.bits();
+    const qsizetype rowBytes = image.bytesPerLine();
+    jpeg.Guarded([&] {
+        constexpr JDIMENSION Batch = 16;
+        JSAMPROW rows[Batch];
+        while (info.output_scanline < info.output_height) {
+            const JDIMENSION first = info.output_scanline;
+            const JDIMENSION count = std::min(Batch, info.output_height - first);
+            for (JDIMENSION i = 0; i < count; ++i) rows[i] = pixels + (first + i) * rowBytes;
+            jpeg_read_scanlines(&info, rows, count);
+        }
+        jpeg_finish_decompress(&info);
+    });
+
+    if (info.out_color_space == JCS_CMYK) CmykToRgb(image, info.saw_Adobe_marker);
+    return image;
+}
+
+QSize JpegSize(const QByteArray& bytes) {
+    Decompressor jpeg;
+    jpeg.ReadHeader(bytes);
+    return QSize(static_cast<int>(jpeg.Info().image_width), static_cast<int>(jpeg.Info().image_height));
+}

@@ -1,0 +1,16 @@
+// JPEG decoding with libjpeg behind picturefile.h. Any libjpeg error or warning
+// (truncated or corrupt data included) fails the whole picture with
+// "JPEG error #<libjpeg message code>".
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+// Decodes a whole JPEG file's bytes (baseline or progressive; YCbCr, RGB,
+// grayscale, CMYK or YCCK) into Format_RGB32, or Format_Grayscale8 for a
+// grayscale JPEG. Throws PictureError.
+QImage DecodeJpeg(const QByteArray& bytes);
+
+// The size the JPEG header gives. Throws PictureError.
+QSize JpegSize(const QByteArray& bytes);

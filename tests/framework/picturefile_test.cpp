@@ -1,0 +1,260 @@
+#include "framework/picturefile.h"
+
+#include "testpictures.h"
+#include "tests/exercise/tempdatafolder.h"
+
+#include <QPainter>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+using PictureFiles = TempDataFolder;
+
+// The message a load fails with, or "loaded".
+std::string LoadOutcome(const std::string& path) {
+    try {
+        LoadPictureFile(path);
+        return "loaded";
+    } catch (const PictureError& error) {
+        return error.Message;
+    }
+}
+
+std::string DecodeOutcome(const QByteArray& bytes, std::string_view format) {
+    try {
+        DecodePicture(bytes, format);
+        return "decoded";
+    } catch (const PictureError& error) {
+        return error.Message;
+    }
+}
+
+std::string JpegError(int code) { return "JPEG error #" + std::to_string(code); }
+
+const std::string NotABitmap = "Bitmap image is not valid";
+
+std::string CannotOpen(const std::string& relativePath, int error) {
+    const auto path = std::filesystem::current_path() / relativePath;
+    return "Cannot open file \"" + path.string() + "\". " + std::strerror(error);
+}
+
+// Every pixel a colour of its own, on an odd width so rows carry padding.
+QImage Gradient() {
+    QImage image(13, 7, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 19, y * 36, 255 - x * y * 2));
+    return image;
+}
+
+QImage PaletteStripes() {
+    QImage image(13, 7, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(10, 20, 250), qRgb(200, 200, 30)});
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, static_cast<uint>((x + 2 * y) % 5));
+    return image;
+}
+
+QImage FromRows(const QList<QList<QRgb>>& rows) {
+    QImage image(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, rows[y][x]);
+    return image;
+}
+
+const QRgb Red = qRgb(255, 0, 0), Green = qRgb(0, 255, 0), Blue = qRgb(0, 0, 255), White = qRgb(255, 255, 255);
+
+// 2 x 2, rows stored top row first: red green / blue white.
+QByteArray TopDownBitmap() {
+    return HandMadeBitmap(2, -2, 24, 0, {},
+                          QByteArray("\x00\x00\xff\x00\xff\x00\x00\x00"
+                                     "\xff\x00\x00\xff\xff\xff\x00\x00",
+                                     16));
+}
+
+// 4 x 2 in RLE8: four pixels of colour 1 (bottom row), end of line, four of
+// colour 2 (top row), end of bitmap.
+QByteArray RunLengthBitmap() {
+    return HandMadeBitmap(4, 2, 8, 1, {qRgb(0, 0, 0), Red, Blue}, QByteArray("\x04\x01\x00\x00\x04\x02\x00\x01", 8));
+}
+
+TEST_F(PictureFiles, FailuresGiveTheFrameworkMessages) {
+    Put("data/pict/text.bmp", "This is no picture at all, just some text.");
+    Put("data/pict/photo.bmp", EncodeJpeg(Quarters(), JpegKind::Baseline).toStdString());
+    Put("data/pict/bitmap.jpg", QtBitmap(Gradient()).toStdString());
+    Put("data/pict/empty.bmp", "");
+    Put("data/pict/empty.jpg", "");
+    std::filesystem::create_directories("data/pict/folder.bmp");
+
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"data\\pict\\logo.jpg", CannotOpen("data/pict/logo.jpg", ENOENT)},
+        {"data\\nowhere\\logo.jpg", CannotOpen("data/nowhere/logo.jpg", ENOENT)},
+        {"data\\tests\\\\5\\124.bmp", CannotOpen("data/tests/5/124.bmp", ENOENT)},
+        {"data\\pict\\folder.bmp", CannotOpen("data/pict/folder.bmp", EISDIR)},
+        {"data\\pict\\logo.png", "Unknown picture file extension (.png)"},
+        {"data\\pict\\text.Gif", "Unknown picture file extension (.Gif)"},
+        {"data\\pict\\logo", "Unknown picture file extension (.)"},
+        {"data\\v.1\\logo", "Unknown picture file extension (.)"},
+        {"data\\pict\\logo.jpg.txt", "Unknown picture file extension (.txt)"},
+        {"data\\pict\\text.bmp", NotABitmap},
+        {"data\\pict\\photo.bmp", NotABitmap},
+        {"data\\pict\\empty.bmp", NotABitmap},
+        {"data\\pict\\bitmap.jpg", JpegError(JERR_NO_SOI)},
+        {"data\\pict\\empty.jpg", JpegError(JERR_INPUT_EMPTY)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(LoadOutcome(c.path), c.message);
+    }
+}
+
+TEST_F(PictureFiles, PathsAndExtensionsIgnoreLetterCase) {
+    Put("Data/PICT/Velmora.JPG", EncodeJpeg(Quarters(), JpegKind::Baseline).toStdString());
+    Put("Data/Study/Txt.Bmp", QtBitmap(Gradient()).toStdString());
+    Put("Data/PICT/logo.JPEG", EncodeJpeg(Quarters(), JpegKind::Progressive).toStdString());
+
+    ExpectQuarters(LoadPictureFile("data\\pict\\velmora.jpg"));
+    ExpectQuarters(LoadPictureFile("data\\pict\\logo.jpeg"));
+    EXPECT_EQ(LoadPictureFile("data\\Study\\txt.bmp"), Gradient());
+}
+
+TEST_F(PictureFiles, BitmapsDecodeToTheirPixels) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QImage expected;
+        QImage::Format format;
+    } cases[] = {
+        {"24 bits", QtBitmap(Gradient()), Gradient(), QImage::Format_RGB32},
+        {"8 bits with a palette", QtBitmap(PaletteStripes()), PaletteStripes().convertToFormat(QImage::Format_RGB32),
+         QImage::Format_Indexed8},
+        {"top-down", TopDownBitmap(), FromRows({{Red, Green}, {Blue, White}}), QImage::Format_RGB32},
+        {"run-length encoded", RunLengthBitmap(), FromRows({{Blue, Blue, Blue, Blue}, {Red, Red, Red, Red}}),
+         QImage::Format_Indexed8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("data/spr/1.bmp", c.bytes.toStdString());
+        const QImage image = LoadPictureFile("data\\spr\\1.bmp");
+        EXPECT_EQ(image.format(), c.format);
+        EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), c.expected);
+        EXPECT_EQ(PictureSize(c.bytes, "bmp"), c.expected.size());
+    }
+}
+
+// Any cut, in the headers, the palette or the pixels, fails: the bitmap never
+// shows partly.
+TEST(Bitmaps, TruncatedBitmapsAreNotValid) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } bitmaps[] = {
+        {"24 bits", QtBitmap(Gradient())},
+        {"8 bits with a palette", QtBitmap(PaletteStripes())},
+        {"top-down", TopDownBitmap()},
+        {"run-length encoded", RunLengthBitmap()},
+    };
+    for (const auto& bitmap : bitmaps) {
+        for (const qsizetype cut : {2, 14, 30, 54, 60}) {
+            SCOPED_TRACE(std::string(bitmap.name) + " cut to " + std::to_string(cut));
+            EXPECT_EQ(DecodeOutcome(bitmap.bytes.first(cut), "bmp"), NotABitmap);
+        }
+        SCOPED_TRACE(std::string(bitmap.name) + " without its last byte");
+        EXPECT_EQ(DecodeOutcome(bitmap.bytes.chopped(1), "bmp"), NotABitmap);
+        EXPECT_EQ(DecodeOutcome(bitmap.bytes, "bmp"), "decoded");
+    }
+}
+
+TEST(Bitmaps, ImpossibleHeadersAreNotValid) {
+    const QByteArray pixels(64, '\0');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"huge", HandMadeBitmap(100000, 100000, 24, 0, {}, pixels)},
+        {"zero width", HandMadeBitmap(0, 2, 24, 0, {}, pixels)},
+        {"negative width", HandMadeBitmap(-2, 2, 24, 0, {}, pixels)},
+        {"zero height", HandMadeBitmap(2, 0, 24, 0, {}, pixels)},
+        {"smallest height", HandMadeBitmap(2, INT32_MIN, 24, 0, {}, pixels)},
+        {"7 bits", HandMadeBitmap(2, 2, 7, 0, {}, pixels)},
+        {"RLE8 on 24 bits", HandMadeBitmap(2, 2, 24, 1, {}, pixels)},
+        {"top-down RLE", HandMadeBitmap(4, -2, 8, 1, {Red}, pixels)},
+        {"unknown compression", HandMadeBitmap(2, 2, 24, 9, {}, pixels)},
+        {"RLE without a data size", HandMadeBitmap(4, 2, 8, 1, {Red}, {})},
+        {"300 colours", HandMadeBitmap(2, 2, 8, 0, QList<QRgb>(300, Red), pixels)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecodeOutcome(c.bytes, "bmp"), NotABitmap);
+    }
+    EXPECT_EQ(DecodeOutcome(HandMadeBitmap(2, 2, 24, 0, {}, pixels), "bmp"), "decoded");
+}
+
+TEST(Jpegs, EveryKindDecodesToItsColours) {
+    const struct {
+        const char* name;
+        JpegKind kind;
+        QImage::Format format;
+    } cases[] = {
+        {"baseline", JpegKind::Baseline, QImage::Format_RGB32},
+        {"progressive", JpegKind::Progressive, QImage::Format_RGB32},
+        {"grayscale", JpegKind::Grayscale, QImage::Format_Grayscale8},
+        {"Adobe CMYK", JpegKind::AdobeCmyk, QImage::Format_RGB32},
+        {"Adobe YCCK", JpegKind::AdobeYcck, QImage::Format_RGB32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray jpeg = EncodeJpeg(Quarters(), c.kind);
+        const QImage image = DecodePicture(jpeg, "jpg");
+        EXPECT_EQ(image.format(), c.format);
+        ExpectQuarters(image, c.kind == JpegKind::Grayscale);
+        EXPECT_EQ(PictureSize(jpeg, "jpg"), QSize(64, 48));
+    }
+}
+
+// libjpeg's warnings about short or broken data fail the picture as its
+// errors do, so no grey-filled or partial picture comes out.
+TEST(Jpegs, TruncatedAndCorruptJpegsFail) {
+    for (const JpegKind kind : {JpegKind::Baseline, JpegKind::Progressive}) {
+        const QByteArray jpeg = EncodeJpeg(Quarters(), kind);
+        const qsizetype scan = JpegScanStart(jpeg);
+        for (const qsizetype cut : {qsizetype(20), scan + 1, jpeg.size() / 2, jpeg.size() - 2}) {
+            SCOPED_TRACE("cut to " + std::to_string(cut) + " of " + std::to_string(jpeg.size()));
+            EXPECT_EQ(DecodeOutcome(jpeg.first(cut), "jpg"), JpegError(JWRN_JPEG_EOF));
+        }
+
+        QByteArray corrupt = jpeg;
+        corrupt.replace(scan + 10, 6, QByteArray("\xff\xd3\x00\xff\xd5\x17", 6));
+        SCOPED_TRACE("corrupt");
+        EXPECT_EQ(DecodeOutcome(corrupt, "jpg").rfind("JPEG error #", 0), 0u);
+    }
+}
+
+TEST(Jpegs, OversizedHeadersFailBeforeDecoding) {
+    const QByteArray jpeg = EncodeJpeg(Quarters(), JpegKind::Progressive);
+    for (const QSize size : {QSize(65500, 65500), QSize(8193, 8192)}) {
+        SCOPED_TRACE(size.width());
+        const QByteArray huge = WithJpegSize(jpeg, size.width(), size.height());
+        EXPECT_EQ(DecodeOutcome(huge, "jpg"), JpegError(JERR_IMAGE_TOO_BIG));
+        EXPECT_EQ(PictureSize(huge, "jpg"), size);
+    }
+}
+
+TEST(Pictures, FormatsInMemoryFollowTheExtensionRule) {
+    const QByteArray jpeg = EncodeJpeg(Quarters(), JpegKind::Baseline);
+    ExpectQuarters(DecodePicture(jpeg, "JPEG"));
+    EXPECT_EQ(DecodeOutcome(jpeg, "png"), "Unknown picture file extension (.png)");
+    EXPECT_THROW(PictureSize(jpeg, "gif"), PictureError);
+    EXPECT_THROW(PictureSize(jpeg, "bmp"), PictureError);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "testpictures.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QPainter>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+void Append16(QByteArray& bytes, quint16 value) { AppendLittleEndian(bytes, value); }
+void Append32(QByteArray& bytes, quint32 value) { AppendLittleEndian(bytes, value); }
+
+// One row of libjpeg input for the kind: gray bytes, RGB triples, or the four
+// inverted inks Adobe writes (0 is full ink).
+std::vector<JSAMPLE> InputRow(const QImage& image, int y, JpegKind kind) {
+    std::vector<JSAMPLE> row;
+    for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+        switch (kind) {
+        case JpegKind::Grayscale: row.push_back(static_cast<JSAMPLE>(qGray(pixel))); break;
+        case JpegKind::AdobeCmyk:
+        case JpegKind::AdobeYcck: {
+            const int keyLeft = std::max({r, g, b});  // 255 minus the black ink
+            const auto ink = [keyLeft](int channel) { return keyLeft ? channel * 255 / keyLeft : 255; };
+            row.insert(row.end(), {static_cast<JSAMPLE>(ink(r)), static_cast<JSAMPLE>(ink(g)),
+                                   static_cast<JSAMPLE>(ink(b)), static_cast<JSAMPLE>(keyLeft)});
+            break;
+        }
+        default: row.insert(row.end(), {static_cast<JSAMPLE>(r), static_cast<JSAMPLE>(g), static_cast<JSAMPLE>(b)});
+        }
+    }
+    return row;
+}
+
+}  // namespace
+
+QByteArray QtBitmap(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "BMP"));
+    return bytes;
+}
+
+QByteArray HandMadeBitmap(qint32 width, qint32 height, quint16 bitCount, quint32 compression,
+                          const QList<QRgb>& palette, const QByteArray& pixels) {
+    const quint32 dataOffset = 14 + 40 + 4 * static_cast<quint32>(palette.size());
+    QByteArray bytes("BM");
+    Append32(bytes, dataOffset + static_cast<quint32>(pixels.size()));
+    Append32(bytes, 0);
+    Append32(bytes, dataOffset);
+    Append32(bytes, 40);
+    Append32(bytes, static_cast<quint32>(width));
+    Append32(bytes, static_cast<quint32>(height));
+    Append16(bytes, 1);
+    Append16(bytes, bitCount);
+    Append32(bytes, compression);
+    Append32(bytes, static_cast<quint32>(pixels.size()));
+    Append32(bytes, 2835);
+    Append32(bytes, 2835);
+    Append32(bytes, static_cast<quint32>(palette.size()));
+    Append32(bytes, 0);
+    for (const QRgb color : palette) Append32(bytes, color & 0xffffff);  // blue, green, red, 0
+    return bytes + pixels;
+}
+
+QByteArray EncodeJpeg(const QImage& image, JpegKind kind) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* output = nullptr;
+    unsigned long outputSize = 0;
+    jpeg_mem_dest(&info, &output, &outputSize);
+
+    info.image_width = static_cast<JDIMENSION>(image.width());
+    info.image_height = static_cast<JDIMENSION>(image.height());
+    const bool gray = kind == JpegKind::Grayscale;
+    const bool cmyk = kind == JpegKind::AdobeCmyk || kind == JpegKind::AdobeYcck;
+    info.input_components = gray ? 1 : cmyk ? 4 : 3;
+    info.in_color_space = gray ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    if (kind == JpegKind::AdobeYcck) jpeg_set_colorspace(&info, JCS_YCCK);
+    if (kind == JpegKind::Progressive) jpeg_simple_progression(&info);
+
+    jpeg_start_compress(&info, TRUE);
+    for (int y = 0; y < image.height(); ++y) {
+        std::vector<JSAMPLE> row = InputRow(image, y, kind);
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+
+    QByteArray bytes(reinterpret_cast<const char*>(output), static_cast<qsizetype>(outputSize));
+    std::free(output);
+    return bytes;
+}
+
+namespace {
+
+// The offset of the first marker segment of the given type.
+qsizetype FindMarker(const QByteArray& jpeg, bool (*wanted)(uchar)) {
+    for (qsizetype at = 2; at + 4 <= jpeg.size();) {
+        const auto marker = static_cast<uchar>(jpeg[at + 1]);
+        if (wanted(marker)) return at;
+        at += 2 + qFromBigEndian<quint16>(jpeg.constData() + at + 2);
+    }
+    ADD_FAILURE() << "marker not found";
+    return 0;
+}
+
+}  // namespace
+
+QByteArray WithJpegSize(QByteArray jpeg, int width, int height) {
+    const qsizetype frame = FindMarker(jpeg, [](uchar m) { return m == 0xC0 || m == 0xC2; });
+    qToBigEndian<quint16>(static_cast<quint16>(height), jpeg.data() + frame + 5);
+    qToBigEndian<quint16>(static_cast<quint16>(width), jpeg.data() + frame + 7);
+    return jpeg;
+}
+
+qsizetype JpegScanStart(const QByteArray& jpeg) {
+    const qsizetype scan = FindMarker(jpeg, [](uchar m) { return m == 0xDA; });
+    return scan + 2 + qFromBigEndian<quint16>(jpeg.constData() + scan + 2);
+}
+
+QImage Quarters() {
+    QImage image(64, 48, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 32, 24, Qt::red);
+    painter.fillRect(32, 0, 32, 24, Qt::green);
+    painter.fillRect(0, 24, 32, 24, Qt::blue);
+    painter.fillRect(32, 24, 32, 24, Qt::white);
+    return image;
+}
+
+void ExpectQuarters(const QImage& decoded, bool gray) {
+    ASSERT_EQ(decoded.size(), QSize(64, 48));
+    const QImage expected = Quarters();
+    for (const QPoint middle : {QPoint(16, 12), QPoint(48, 12), QPoint(16, 36), QPoint(48, 36)}) {
+        const QRgb color = expected.pixel(middle);
+        const QRgb want = gray ? qRgb(qGray(color), qGray(color), qGray(color)) : color;
+        const QRgb got = decoded.pixel(middle);
+        SCOPED_TRACE(QColor(want).name().toStdString() + " at " + std::to_string(middle.x()) + "," +
+                     std::to_string(middle.y()) + " decoded as " + QColor(got).name().toStdString());
+        EXPECT_NEAR(qRed(got), qRed(want), 6);
+        EXPECT_NEAR(qGreen(got), qGreen(want), 6);
+        EXPECT_NEAR(qBlue(got), qBlue(want), 6);
+    }
+}

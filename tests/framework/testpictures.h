@@ -1,0 +1,45 @@
+// Picture files made by the tests: BMP and JPEG bytes built from QImages, so
+// every fixture shows what it holds.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QtEndian>
+
+template <typename T>
+void AppendLittleEndian(QByteArray& bytes, T value) {
+    const T stored = qToLittleEndian(value);
+    bytes.append(reinterpret_cast<const char*>(&stored), sizeof stored);
+}
+
+// The image as Qt's BMP writer writes it (24 bits for RGB32, 8 bits with a
+// palette for Indexed8).
+QByteArray QtBitmap(const QImage& image);
+
+// A bitmap with a BITMAPINFOHEADER put together field by field, for layouts
+// Qt does not write: top-down (negative height), run-length encoded, absurd
+// sizes. pixels is the pixel data as stored; the data offset points right
+// after the palette.
+QByteArray HandMadeBitmap(qint32 width, qint32 height, quint16 bitCount, quint32 compression,
+                          const QList<QRgb>& palette, const QByteArray& pixels);
+
+enum class JpegKind { Baseline, Progressive, Grayscale, AdobeCmyk, AdobeYcck };
+
+// The image encoded with libjpeg. Grayscale takes the image's gray values;
+// the Adobe kinds store inverted inks as Adobe's programs do.
+QByteArray EncodeJpeg(const QImage& image, JpegKind kind);
+
+// The bytes with the image size in the JPEG frame header (SOF) replaced.
+QByteArray WithJpegSize(QByteArray jpeg, int width, int height);
+
+// The offset of the first byte of entropy-coded data (after the first SOS).
+qsizetype JpegScanStart(const QByteArray& jpeg);
+
+// Four flat quarters (red, green, blue, white), sized in whole 16-pixel blocks
+// so JPEG keeps their insides nearly exact.
+QImage Quarters();
+
+// Checks that a decoded JPEG shows Quarters()' colours (or their gray levels)
+// in each quarter's middle, within the loss of the encoding.
+void ExpectQuarters(const QImage& decoded, bool gray = false);
