@@ -20,7 +20,8 @@ std::wstring ToWide(std::string_view text, UINT codePage) {
 }
 
 // Without best-fit mapping a character with no exact form becomes the default
-// character instead of a look-alike; code page 65001 allows neither option.
+// character instead of a look-alike; UTF-8 (also when it is the system's ANSI
+// code page) allows neither option.
 std::string FromWide(const std::wstring& wide, UINT codePage) {
     if (wide.empty()) return {};
     const bool exact = codePage != CP_UTF8;
@@ -87,7 +88,7 @@ std::string AnsiToUtf8(std::string_view ansi) {
 
 std::string Utf8ToAnsi(std::string_view utf8) {
 #ifdef _WIN32
-    return FromWide(ToWide(utf8, CP_UTF8), CP_ACP);
+    return FromWide(ToWide(utf8, CP_UTF8), GetACP());
 #else
     return Convert(utf8, "WINDOWS-1251", "UTF-8", Utf8SequenceLength);
 #endif

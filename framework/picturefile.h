@@ -12,6 +12,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // A picture load failure. Message (also what()) is the exact UTF-8 text the
 // error box shows, without a final full stop.

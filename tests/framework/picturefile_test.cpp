@@ -249,6 +249,12 @@ TEST(Jpegs, OversizedHeadersFailBeforeDecoding) {
     }
 }
 
+// Each scan costs a pass over the whole picture, so a file of a few kilobytes
+// per thousand scans could keep the decoder busy for minutes on a large one.
+TEST(Jpegs, ThousandsOfScansFail) {
+    EXPECT_EQ(DecodeOutcome(EncodeJpeg(Quarters(), JpegKind::ScanPerBit), "jpg"), JpegError(JERR_BAD_PROGRESSION));
+}
+
 TEST(Pictures, FormatsInMemoryFollowTheExtensionRule) {
     const QByteArray jpeg = EncodeJpeg(Quarters(), JpegKind::Baseline);
     ExpectQuarters(DecodePicture(jpeg, "JPEG"));

@@ -42,6 +42,23 @@ std::vector<JSAMPLE> InputRow(const QImage& image, int y, JpegKind kind) {
     return row;
 }
 
+// The longest progression libjpeg allows: the DC bits of all components
+// together, then each AC coefficient of each component bit by bit.
+std::vector<jpeg_scan_info> ScanPerBitScript(int components) {
+    constexpr int LowestBit = 10;  // the most successive approximation allows for 8-bit samples
+    std::vector<jpeg_scan_info> scans;
+    jpeg_scan_info dc{components, {0, 1, 2, 3}, 0, 0, 0, LowestBit};
+    scans.push_back(dc);
+    for (int bit = LowestBit; bit > 0; --bit) scans.push_back({components, {0, 1, 2, 3}, 0, 0, bit, bit - 1});
+    for (int component = 0; component < components; ++component) {
+        for (int k = 1; k < DCTSIZE2; ++k) {
+            scans.push_back({1, {component}, k, k, 0, LowestBit});
+            for (int bit = LowestBit; bit > 0; --bit) scans.push_back({1, {component}, k, k, bit, bit - 1});
+        }
+    }
+    return scans;
+}
+
 }  // namespace
 
 QByteArray QtBitmap(const QImage& image) {
@@ -93,6 +110,11 @@ QByteArray EncodeJpeg(const QImage& image, JpegKind kind) {
     jpeg_set_quality(&info, 95, TRUE);
     if (kind == JpegKind::AdobeYcck) jpeg_set_colorspace(&info, JCS_YCCK);
     if (kind == JpegKind::Progressive) jpeg_simple_progression(&info);
+    const std::vector<jpeg_scan_info> scans = ScanPerBitScript(info.input_components);
+    if (kind == JpegKind::ScanPerBit) {
+        info.scan_info = scans.data();
+        info.num_scans = static_cast<int>(scans.size());
+    }
 
     jpeg_start_compress(&info, TRUE);
     for (int y = 0; y < image.height(); ++y) {
