@@ -1,0 +1,116 @@
+#include "framework/application.h"
+
+#include "framework/forms.h"
+#include "framework/graphics.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+QString DialogLines(const std::string& text) {
+    QString lines = QString::fromStdString(text);
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return lines;
+}
+
+class SystemDialogs : public TDialogs {
+public:
+    void ErrorBox(const std::string& text) override { Show(QMessageBox::Critical, text); }
+    void MessageDialog(const std::string& text) override { Show(QMessageBox::NoIcon, text); }
+
+private:
+    static void Show(QMessageBox::Icon icon, const std::string& text) {
+        QMessageBox box(icon, QString::fromStdString(Application->Title), DialogLines(text), QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+        box.exec();
+    }
+};
+
+// The look of the windows on systems other than Windows: a light style with
+// Windows' scroll bar width, which the window designs count on.
+class DesignedLook : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_ScrollBarExtent) return 17;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TDialogs> MakeSystemDialogs() { return std::make_unique<SystemDialogs>(); }
+
+std::string ProgramTitle(const std::string& executablePath) {
+    const QString name = QFileInfo(QString::fromStdString(executablePath)).completeBaseName();
+    if (name.isEmpty()) return {};
+    return (name.left(1) + name.mid(1).toLower()).toStdString();
+}
+
+std::string ErrorBoxText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+    return message;
+}
+
+TApplication::TApplication(int& argc, char** argv) {
+    if (!QApplication::instance()) qt_ = std::make_unique<QApplication>(argc, argv);
+    Application = this;
+    Title = ProgramTitle(QCoreApplication::applicationFilePath().toStdString());
+    QApplication::setQuitOnLastWindowClosed(false);
+#ifndef _WIN32
+    auto* look = new DesignedLook(QStyleFactory::create("Fusion"));
+    QApplication::setStyle(look);
+    QApplication::setPalette(look->standardPalette());
+#endif
+    InstallFontSubstitutions();
+    dialogs_ = MakeSystemDialogs();
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::SetIcon(const char* resourcePath) { QApplication::setWindowIcon(QIcon(resourcePath)); }
+
+void TApplication::Adopt(TForm* form) {
+    forms_.push_back(form);
+    if (!MainForm) MainForm = form;
+    if (form->OnCreate) Guard(form->OnCreate);
+}
+
+int TApplication::Run() {
+    if (MainForm) MainForm->Show();
+    return QApplication::exec();
+}
+
+void TApplication::Terminate() { QCoreApplication::quit(); }
+
+void TApplication::Guard(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& failure) {
+        ShowException(failure.what());
+    }
+}
+
+void TApplication::ShowException(const std::string& message) { dialogs_->ErrorBox(ErrorBoxText(message)); }
+
+void TApplication::DestroyForms() {
+    while (!forms_.empty()) {
+        delete forms_.back();
+        forms_.pop_back();
+    }
+    MainForm = nullptr;
+}
+
+void ShowMessage(const std::string& text) { Application->Dialogs().MessageDialog(text); }

@@ -1,0 +1,329 @@
+#include "framework/controls.h"
+
+#include "framework/application.h"
+#include "framework/screen.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyleOptionToolButton>
+
+#include <climits>
+
+TControl::TControl(TForm* form, const char* name) : QWidget(form->Client()), form_(form) {
+    setObjectName(QString::fromUtf8(name));
+    setMouseTracking(true);
+    QWidget::setVisible(true);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    setGeometry(left, top, width, height);
+    form_->Realign();
+}
+
+void TControl::SetAlign(TAlign align) {
+    align_ = align;
+    form_->Realign();
+}
+
+void TControl::SetVisible(bool visible) {
+    QWidget::setVisible(visible);
+    form_->Realign();
+}
+
+void TControl::SetCursorSlot(int slot) {
+    cursorSlot_ = slot;
+    if (slot == 0) unsetCursor();
+    else setCursor(Screen->CursorOf(slot));
+}
+
+void TControl::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    if (pressed_) update();
+}
+
+void TControl::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    update();
+    if (click) Click();
+}
+
+void TControl::mouseMoveEvent(QMouseEvent*) {
+    if (OnMouseMove) Application->Guard(OnMouseMove);
+}
+
+void TControl::Click() {
+    if (OnClick) Application->Guard(OnClick);
+}
+
+// ---------------------------------------------------------------------------
+
+TSpeedButton::TSpeedButton(TForm* form, const char* name) : TControl(form, name) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void TSpeedButton::SetCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void TSpeedButton::SetFont(const TFont& font) {
+    font_ = font;
+    hasFont_ = true;
+    setFont(font.ToQFont());
+    update();
+}
+
+void TSpeedButton::SetFlat(bool flat) {
+    if (flat == flat_) return;
+    flat_ = flat;
+    update();
+}
+
+// The glyph with every pixel of its lower-left pixel's colour made transparent.
+const QPixmap& TSpeedButton::TransparentGlyph() const {
+    if (glyphGeneration_ != Glyph.Generation() + 1) {
+        glyphGeneration_ = Glyph.Generation() + 1;
+        glyph_ = QPixmap();
+        if (!Glyph.Empty()) {
+            QImage image = Glyph.Image().convertToFormat(QImage::Format_ARGB32);
+            const QRgb transparent = image.pixel(0, image.height() - 1) & RGB_MASK;
+            for (int y = 0; y < image.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    if ((line[x] & RGB_MASK) == transparent) line[x] = 0;
+            }
+            glyph_ = QPixmap::fromImage(image);
+        }
+    }
+    return glyph_;
+}
+
+// Glyph, 4 pixels, caption: the block centred, each part centred vertically.
+QRect TSpeedButton::GlyphRect() const {
+    const QSize glyph = Glyph.Size();
+    const int textWidth = fontMetrics().horizontalAdvance(caption_);
+    const int spacing = glyph.isEmpty() || caption_.isEmpty() ? 0 : 4;
+    const int margin = (width() - (glyph.width() + spacing + textWidth)) / 2;
+    return {margin, (height() - glyph.height()) / 2, glyph.width(), glyph.height()};
+}
+
+QRect TSpeedButton::CaptionRect() const {
+    const QRect glyph = GlyphRect();
+    const int spacing = glyph.isEmpty() || caption_.isEmpty() ? 0 : 4;
+    const int textHeight = fontMetrics().height();
+    return {glyph.x() + glyph.width() + spacing, (height() - textHeight) / 2,
+            fontMetrics().horizontalAdvance(caption_), textHeight};
+}
+
+void TSpeedButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const bool down = pressed_ && underMouse();
+    if (!flat_) {
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+        style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+    } else if (hovered_ || down) {
+        QStyleOptionToolButton option;
+        option.initFrom(this);
+        option.state |= QStyle::State_AutoRaise | QStyle::State_MouseOver;
+        option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+        style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
+    }
+    const QPoint shift = down ? QPoint(1, 1) : QPoint(0, 0);
+    if (!TransparentGlyph().isNull()) painter.drawPixmap(GlyphRect().topLeft() + shift, TransparentGlyph());
+    if (!caption_.isEmpty()) {
+        painter.setPen(hasFont_ ? font_.Color : Form()->Font().Color);
+        painter.drawText(CaptionRect().translated(shift), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         caption_);
+    }
+}
+
+void TSpeedButton::enterEvent(QEnterEvent*) {
+    hovered_ = true;
+    if (flat_) update();
+}
+
+void TSpeedButton::leaveEvent(QEvent*) {
+    hovered_ = false;
+    if (flat_) update();
+}
+
+// ---------------------------------------------------------------------------
+
+TImage::TImage(TForm* form, const char* name) : TControl(form, name) {}
+
+QSize TImage::DrawnSize(QSize picture, QSize area, bool stretch, bool proportional) {
+    if (!stretch) return picture;
+    if (!proportional || picture.isEmpty()) return area;
+    const int64_t w = picture.width(), h = picture.height(), areaW = area.width(), areaH = area.height();
+    const auto fitWidth = [&] { return QSize(int(areaW), int(areaW * h / w)); };
+    const auto fitHeight = [&] { return QSize(int(areaH * w / h), int(areaH)); };
+    if (w > h) {
+        const QSize size = fitWidth();
+        return size.height() > areaH ? fitHeight() : size;
+    }
+    const QSize size = fitHeight();
+    return size.width() > areaW ? fitWidth() : size;
+}
+
+QSize TImage::DrawnSize() const {
+    return Picture.Empty() ? QSize() : DrawnSize(Picture.Size(), size(), Stretch, Proportional);
+}
+
+void TImage::paintEvent(QPaintEvent* event) {
+    if (Picture.Empty()) return;
+    QPainter painter(this);
+    if (!Stretch) {
+        painter.drawImage(event->rect().topLeft(), Picture.Image(), event->rect());
+        return;
+    }
+    const QSize drawn = DrawnSize();
+    if (drawn.isEmpty()) return;
+    // Scaling a big picture is slow: keep the scaled copy for the next repaint.
+    if (scaled_.size() != drawn || scaledGeneration_ != Picture.Generation() + 1) {
+        scaled_ = QPixmap::fromImage(
+            Picture.Image().scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        scaledGeneration_ = Picture.Generation() + 1;
+    }
+    painter.drawPixmap(0, 0, scaled_);
+}
+
+// ---------------------------------------------------------------------------
+
+TLabel::TLabel(TForm* form, const char* name) : TControl(form, name) {}
+
+namespace {
+
+// A caption's carriage returns (alone or before a line feed) as line breaks.
+QString CaptionLines(QString caption) {
+    caption.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    caption.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return caption;
+}
+
+constexpr int LabelTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
+
+} // namespace
+
+void TLabel::SetCaption(const QString& caption) {
+    caption_ = caption;
+    if (autoSize_) FitToText();
+    update();
+}
+
+void TLabel::SetFont(const TFont& font) {
+    font_ = font;
+    hasFont_ = true;
+    setFont(font.ToQFont());
+    if (autoSize_) FitToText();
+    update();
+}
+
+void TLabel::SetAutoSize(bool on) {
+    autoSize_ = on;
+    if (on) FitToText();
+}
+
+void TLabel::FitToText() {
+    resize(fontMetrics().boundingRect(QRect(), LabelTextFlags, CaptionLines(caption_)).size());
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!Transparent) painter.fillRect(rect(), clBtnFace);
+    painter.setPen(hasFont_ ? font_.Color : Form()->Font().Color);
+    painter.drawText(rect(), LabelTextFlags | (WordWrap ? Qt::TextWordWrap : 0), CaptionLines(caption_));
+}
+
+// ---------------------------------------------------------------------------
+
+TPanel::TPanel(TForm* form, const char* name) : TControl(form, name) {}
+
+void TPanel::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    Form()->PaintBackgroundFor(painter, this, event->rect());
+    QRect frame = rect().adjusted(0, 0, -1, -1);
+    if (SingleBorder) {
+        painter.setPen(QColor(100, 100, 100));
+        painter.drawRect(frame);
+        frame.adjust(1, 1, -1, -1);
+    }
+    painter.setPen(Qt::white);
+    painter.drawLine(frame.topLeft(), frame.topRight());
+    painter.drawLine(frame.topLeft(), frame.bottomLeft());
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawLine(frame.bottomLeft(), frame.bottomRight());
+    painter.drawLine(frame.topRight(), frame.bottomRight());
+}
+
+// ---------------------------------------------------------------------------
+
+TComboBox::TComboBox(TForm* form, const char* name) : TControl(form, name), box_(new QComboBox(this)) {
+    box_->setObjectName(objectName());
+    box_->setEditable(true);
+    box_->setInsertPolicy(QComboBox::NoInsert);
+    box_->setCompleter(nullptr);
+    box_->lineEdit()->setMaxLength(INT_MAX);
+    setFocusProxy(box_);
+}
+
+void TComboBox::SetItems(const QStringList& items) {
+    const QString text = Text();
+    box_->clear();
+    box_->addItems(items);
+    SetText(text);
+}
+
+void TComboBox::SetText(const QString& text) { box_->setEditText(text); }
+
+QString TComboBox::Text() const { return box_->currentText(); }
+
+void TComboBox::SetFont(const TFont& font) { box_->setFont(font.ToQFont()); }
+
+void TComboBox::resizeEvent(QResizeEvent*) { box_->setGeometry(rect()); }
+
+// ---------------------------------------------------------------------------
+
+TTimer::TTimer(TForm* form, const char* name) : QObject(form) {
+    setObjectName(QString::fromUtf8(name));
+    connect(&timer_, &QTimer::timeout, this, &TTimer::Tick);
+}
+
+void TTimer::SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }
+
+void TTimer::SetOnTimer(TNotifyEvent handler) {
+    onTimer_ = std::move(handler);
+    timer_.start();
+}
+
+namespace {
+
+bool AnyWindowAwaitingFirstPaint() {
+    for (const TForm* form : Application->Forms())
+        if (form->Visible() && form->AwaitingFirstPaint()) return true;
+    return false;
+}
+
+} // namespace
+
+void TTimer::Tick() {
+    constexpr int DeferStep = 20, DeferLimit = 1000;
+    if (AnyWindowAwaitingFirstPaint() && deferred_ < DeferLimit) {
+        if (!deferPending_) {
+            deferPending_ = true;
+            QTimer::singleShot(DeferStep, this, [this] {
+                deferPending_ = false;
+                deferred_ += DeferStep;
+                Tick();
+            });
+        }
+        return;
+    }
+    deferred_ = 0;
+    if (onTimer_) Application->Guard(onTimer_);
+}

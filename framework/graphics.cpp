@@ -1,0 +1,94 @@
+#include "framework/graphics.h"
+
+#include "framework/picturefile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+
+void PaintWindowBackground(QPainter& painter, const QRect& area, const QColor& colour, TBrushStyle style,
+                           QPoint origin) {
+    if (style == TBrushStyle::bsSolid) {
+        painter.fillRect(area, colour);
+        return;
+    }
+    painter.fillRect(area, Qt::white);
+    QBrush hatch(colour, style == TBrushStyle::bsCross ? Qt::CrossPattern : Qt::DiagCrossPattern);
+    const QPoint oldOrigin = painter.brushOrigin();
+    painter.setBrushOrigin(origin);
+    painter.fillRect(area, hatch);
+    painter.setBrushOrigin(oldOrigin);
+}
+
+QFont TFont::ToQFont() const {
+    QFont font(Name);
+    font.setPixelSize(Height);
+    font.setBold(Style & fsBold);
+    font.setItalic(Style & fsItalic);
+    return font;
+}
+
+void InstallFontSubstitutions() {
+    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+    QFont::insertSubstitution("Microsoft Sans Serif", "Liberation Sans");
+    QFont::insertSubstitution("MS Reference Sans Serif", "DejaVu Sans");
+    QFont::insertSubstitution("Monotype Corsiva", "Z003");
+}
+
+void TPicture::LoadFromFile(const std::string& composedPath) { Replace(LoadPictureFile(composedPath)); }
+
+void TPicture::SetBuiltIn(const char* resourcePath) {
+    Replace(QImage());
+    builtIn_ = QString::fromUtf8(resourcePath);
+}
+
+void TPicture::Assign(const QImage& image) { Replace(image); }
+
+void TPicture::Replace(QImage image) {
+    image_ = std::move(image);
+    builtIn_.clear();
+    builtInSize_ = QSize();
+    ++generation_;
+}
+
+bool TPicture::Empty() const { return builtIn_.isEmpty() && image_.isNull(); }
+
+namespace {
+
+QByteArray ResourceBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::string FormatOf(const QString& path) { return path.section('.', -1).toLower().toStdString(); }
+
+// Built-in pictures are JPEG (decoded like data files) or lossless PNG, which
+// Qt's own reader handles.
+QSize BuiltInSize(const QString& path) {
+    const QByteArray bytes = ResourceBytes(path);
+    const std::string format = FormatOf(path);
+    if (format != "png") return PictureSize(bytes, format);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    return QImageReader(&buffer, "png").size();
+}
+
+QImage DecodeBuiltIn(const QString& path) {
+    const QByteArray bytes = ResourceBytes(path);
+    const std::string format = FormatOf(path);
+    return format == "png" ? QImage::fromData(bytes, "png") : DecodePicture(bytes, format);
+}
+
+} // namespace
+
+QSize TPicture::Size() const {
+    if (builtIn_.isEmpty()) return image_.size();
+    if (!builtInSize_.isValid()) builtInSize_ = BuiltInSize(builtIn_);
+    return builtInSize_;
+}
+
+const QImage& TPicture::Image() const {
+    if (!builtIn_.isEmpty() && image_.isNull()) image_ = DecodeBuiltIn(builtIn_);
+    return image_;
+}

@@ -1,0 +1,66 @@
+// Colours, fonts, brushes and pictures as the windows describe them.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+#include <string>
+
+class QPainter;
+
+// The system's button-face colour: every window's colour.
+inline const QColor clBtnFace(240, 240, 240);
+inline const QColor clWindowText(0, 0, 0);
+inline const QColor clGreen(0, 128, 0);
+
+enum class TBrushStyle { bsSolid, bsCross, bsDiagCross };
+
+// Fills area with a window background: solid in colour, or the 8 x 8 hatch with
+// its lines in colour and white gaps. origin is where the pattern starts, so
+// that every control showing the window's background lines up with it.
+void PaintWindowBackground(QPainter& painter, const QRect& area, const QColor& colour, TBrushStyle style,
+                           QPoint origin);
+
+enum TFontStyle { fsRegular = 0, fsBold = 1, fsItalic = 2 };
+
+struct TFont {
+    QString Name;
+    int Height = 11;  // character height in pixels
+    QColor Color = clWindowText;
+    int Style = fsRegular;
+
+    QFont ToQFont() const;
+};
+
+// The faces the windows were designed with, mapped to faces this system has.
+void InstallFontSubstitutions();
+
+// A picture of a control: empty, loaded from a data file, or built into the
+// program. A built-in picture is decoded only when it is first needed, so one
+// that a data file replaces at start-up costs nothing.
+class TPicture {
+public:
+    // Decodes the file completely, then replaces the picture; on failure the
+    // old picture stays and the loader's error propagates.
+    void LoadFromFile(const std::string& composedPath);
+    // A picture carried as a resource (":/pictures/...").
+    void SetBuiltIn(const char* resourcePath);
+    void Assign(const QImage& image);
+
+    bool Empty() const;
+    QSize Size() const;
+    const QImage& Image() const;
+    // Changes whenever the picture does, so drawings of it can be cached.
+    quint64 Generation() const { return generation_; }
+
+private:
+    void Replace(QImage image);
+
+    mutable QImage image_;
+    QString builtIn_;  // not yet decoded while non-empty
+    mutable QSize builtInSize_;
+    quint64 generation_ = 0;
+};

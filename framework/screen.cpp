@@ -1,0 +1,12 @@
+#include "framework/screen.h"
+
+namespace {
+TScreen TheScreen;
+}
+
+TScreen* Screen = &TheScreen;
+
+QCursor TScreen::CursorOf(int slot) const {
+    const auto found = Cursors.find(slot);
+    return found == Cursors.end() ? QCursor(Qt::ArrowCursor) : found->second;
+}

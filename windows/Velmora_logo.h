@@ -1,0 +1,22 @@
+// The splash: a borderless picture centred on the desktop, shown once at
+// start-up. It closes on a click, on a key that types a character, or on the
+// first tick of its timer, which runs from the window's creation.
+#pragma once
+
+#include "framework/vcl.h"
+
+class TLogo : public TForm {
+public:
+    TLogo();
+
+    TImage* Image1;
+    TTimer* Timer1;
+
+    void FormClick();
+    void FormKeyPress();
+    void Timer1Timer();
+    void Image1Click();
+    void FormCreate();
+};
+
+extern TLogo* Logo;

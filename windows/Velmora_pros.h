@@ -1,0 +1,27 @@
+// The trainer's question window: the current question picture, the answer box
+// and the check button; a wrong answer brings the wrong-answer dialog and then
+// the next variant, the last right answer ends the series with a message.
+#pragma once
+
+#include "framework/vcl.h"
+
+class TPros : public TForm {
+public:
+    TPros();
+
+    TImage* Image1;
+    TLabel* La;
+    TImage* Image2;
+    TSpeedButton* SpeedButton1;
+    TSpeedButton* SpeedButton2;
+    TComboBox* ComboBox1;
+    TSpeedButton* SpeedButton3;
+
+    void FormCreate();
+    void FormShow();
+    void SpeedButton2Click();
+    void SpeedButton1Click();
+    void SpeedButton3Click();
+};
+
+extern TPros* Pros;
