@@ -17,6 +17,6 @@ inline constexpr char CheckGlyph[] = ":/pictures/check.png";
 inline constexpr char Splash[] = ":/pictures/splash.jpg";
 inline constexpr char WrongAnswer[] = ":/pictures/wrong.png";
 inline constexpr char Icon[] = ":/pictures/icon.png";
-inline constexpr char IconFile[] = ":/pictures/icon.ico";
+inline constexpr char IconIco[] = ":/pictures/icon.ico";
 
 }  // namespace pictures

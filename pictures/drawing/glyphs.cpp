@@ -171,8 +171,10 @@ void PaintSheetInTray(QPainter& painter) {
         const qreal right = row % 3 == 2 ? 4 : 12;
         QPainterPath writing;
         writing.moveTo(-13, y);
-        for (qreal x = -13; x < right; x += 3)
-            writing.quadTo(x + 0.75, y - 1.6, x + 1.5, y), writing.quadTo(x + 2.25, y + 1.2, x + 3, y);
+        for (qreal x = -13; x < right; x += 3) {  // one wave of handwriting per 3 pixels
+            writing.quadTo(x + 0.75, y - 1.6, x + 1.5, y);
+            writing.quadTo(x + 2.25, y + 1.2, x + 3, y);
+        }
         painter.drawPath(writing);
     }
     painter.restore();

@@ -16,7 +16,7 @@ constexpr QSizeF Design(2383, 2301);
 const QPointF StarCentre(1191.5, 960);
 
 void PaintStar(QPainter& painter) {
-    const QSizeF outer(1170, 950);
+    const QSizeF outer(1150, 950);
     QRadialGradient fill(StarCentre, 1000);
     fill.setColorAt(0, QColor(0xe4, 0xe8, 0x9c));
     fill.setColorAt(0.55, QColor(0xc2, 0xca, 0x5a));
