@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    application.SetIcon(BuiltInPicture::Icon);
+    application.SetIcon(pictures::Icon);
     CreateProgramWindows();
     return application.Run();
 }

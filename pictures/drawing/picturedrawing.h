@@ -1,0 +1,66 @@
+// The drawings of the pictures built into the program's windows.
+//
+// Each picture has one drawing function that takes the size to draw at: its
+// design is laid out for the size in PictureTable and scaled to the size asked
+// for, so the course renderer can draw the banner and the splash for a data
+// folder at any size. PictureTable lists every picture the build draws into
+// the program's resources; adding a picture takes its drawing function and one
+// row there.
+//
+// The drawings are deterministic: the same fonts give the same pixels on every
+// run. They need a script, a sans and a serif face (MissingFonts()).
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <span>
+
+namespace pictures {
+
+// The course title in script letters with a right triangle and formulas.
+QImage DrawCourseBanner(QSize size);
+// "Тесты" in script letters on a wavy magenta and green ground.
+QImage DrawTestBanner(QSize size);
+// A coordinate plane with a circle about the origin and a pyramid in perspective.
+QImage DrawSplash(QSize size);
+// An olive-green star with "Неверный ответ! Попробуйте ещё раз" in four lines.
+QImage DrawWrongAnswer(QSize size);
+
+// Speed-button glyphs. A glyph's lower-left pixel colour is drawn transparent,
+// so each ground is chosen with that in mind (see the functions' comments).
+QImage DrawBookGlyph(QSize size);   // 8 bits per pixel with a palette
+QImage DrawStarGlyph(QSize size);
+QImage DrawSheetGlyph(QSize size);
+QImage DrawQuizGlyph(QSize size);
+QImage DrawArrowGlyph(QSize size);
+QImage DrawDoorGlyph(QSize size);
+QImage DrawTopicGlyph(QSize size);
+QImage DrawCheckGlyph(QSize size);
+
+// The application icon: 16 colours and a transparent ground.
+QImage DrawIcon(QSize size);
+
+enum class FileFormat { Png, Jpeg, Icon };
+
+struct Picture {
+    const char* fileName;
+    QSize size;
+    FileFormat format;
+    QImage (*draw)(QSize size);
+};
+
+// Every picture the program carries, in the resource folder ":/pictures".
+std::span<const Picture> PictureTable();
+
+// Writes image to path in format; the same image always gives the same bytes.
+// Returns false when the file cannot be written.
+bool WritePicture(const QImage& image, FileFormat format, const QString& path);
+
+// The font faces the drawings need and have no installed family for, each
+// named with the families that would serve ("script: Z003, Monotype Corsiva").
+QStringList MissingFonts();
+
+}  // namespace pictures

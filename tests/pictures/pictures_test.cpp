@@ -1,0 +1,153 @@
+#include "pictures/drawing/picturedrawing.h"
+#include "pictures/pictures.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString ResourcePath(const char* fileName) {
+    return QStringLiteral(":/pictures/") + QString::fromUtf8(fileName);
+}
+
+QByteArray Signature(pictures::FileFormat format) {
+    switch (format) {
+    case pictures::FileFormat::Png:
+        return QByteArray("\x89PNG\r\n\x1a\n", 8);
+    case pictures::FileFormat::Jpeg:
+        return QByteArray("\xff\xd8\xff", 3);
+    case pictures::FileFormat::Icon:
+        return QByteArray("\0\0\1\0", 4);
+    }
+    return {};
+}
+
+TEST(BuiltinPictures, EveryPictureOfTheTableIsCarriedInItsFormatAndSize) {
+    for (const pictures::Picture& picture : pictures::PictureTable()) {
+        SCOPED_TRACE(picture.fileName);
+        QFile file(ResourcePath(picture.fileName));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.startsWith(Signature(picture.format)));
+        const QImage image = QImage::fromData(bytes);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), picture.size);
+    }
+}
+
+TEST(BuiltinPictures, EveryNamedPathLoads) {
+    for (const char* path : {pictures::CourseBanner, pictures::TestBanner, pictures::BookGlyph, pictures::StarGlyph,
+                             pictures::SheetGlyph, pictures::QuizGlyph, pictures::ArrowGlyph, pictures::DoorGlyph,
+                             pictures::TopicGlyph, pictures::CheckGlyph, pictures::Splash, pictures::WrongAnswer,
+                             pictures::Icon, pictures::IconIco}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(QImage(QString::fromUtf8(path)).isNull());
+    }
+}
+
+TEST(BuiltinPictures, BookGlyphHasEightBitsPerPixelWithPalette) {
+    const QImage book(QString::fromUtf8(pictures::BookGlyph));
+    EXPECT_EQ(book.format(), QImage::Format_Indexed8);
+    EXPECT_LE(book.colorCount(), 256);
+}
+
+TEST(BuiltinPictures, IconHasSixteenColoursAndATransparentGround) {
+    const QImage icon = QImage(QString::fromUtf8(pictures::Icon)).convertToFormat(QImage::Format_ARGB32);
+    QSet<QRgb> opaque;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            if (qAlpha(icon.pixel(x, y)) == 255)
+                opaque.insert(icon.pixel(x, y));
+    EXPECT_LE(opaque.size(), 16);
+    EXPECT_EQ(qAlpha(icon.pixel(0, 31)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(31, 31)), 0);
+}
+
+// A speed button draws its glyph's lower-left pixel colour transparent.
+struct GlyphCase {
+    const char* path;
+    QRgb transparent;  // the lower-left pixel's colour
+    bool groundVanishes;
+};
+
+int CountPixels(const QImage& image, QRgb colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour;
+    return count;
+}
+
+TEST(BuiltinPictures, GlyphGroundsSuitTheTransparentCornerRule) {
+    const GlyphCase cases[] = {
+        {pictures::BookGlyph, qRgb(240, 240, 240), true},
+        {pictures::StarGlyph, qRgb(240, 240, 240), true},
+        {pictures::SheetGlyph, qRgb(240, 240, 240), true},
+        {pictures::QuizGlyph, qRgb(240, 240, 240), true},
+        {pictures::ArrowGlyph, qRgb(0, 0, 128), true},
+        {pictures::TopicGlyph, qRgb(0, 128, 0), true},
+        {pictures::CheckGlyph, qRgb(255, 255, 255), true},
+        {pictures::DoorGlyph, qRgb(1, 1, 1), false},
+    };
+    for (const GlyphCase& glyph : cases) {
+        SCOPED_TRACE(glyph.path);
+        const QImage image(QString::fromUtf8(glyph.path));
+        ASSERT_FALSE(image.isNull());
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        EXPECT_EQ(image.pixel(0, bottom), glyph.transparent);
+        if (image.format() != QImage::Format_Indexed8) {
+            EXPECT_FALSE(image.hasAlphaChannel());  // 24 bits per pixel
+        }
+        const int transparent = CountPixels(image, glyph.transparent);
+        if (glyph.groundVanishes) {
+            // The whole ground goes, corners included, and the drawing stays.
+            EXPECT_EQ(image.pixel(0, 0), glyph.transparent);
+            EXPECT_EQ(image.pixel(right, 0), glyph.transparent);
+            EXPECT_EQ(image.pixel(right, bottom), glyph.transparent);
+            EXPECT_LT(transparent, image.width() * image.height() * 85 / 100);
+        } else {
+            // Only the corner pixel goes; the door keeps its white.
+            EXPECT_EQ(transparent, 1);
+            EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 4), qRgb(255, 255, 255));
+        }
+    }
+}
+
+TEST(PictureDrawing, EveryDrawingTakesTheSizeAskedFor) {
+    for (const pictures::Picture& picture : pictures::PictureTable()) {
+        SCOPED_TRACE(picture.fileName);
+        const QSize half = picture.size / 2;
+        EXPECT_EQ(picture.draw(half).size(), half);
+    }
+}
+
+// The application object that fonts and image plugins need, made only when
+// tests run (not when they are listed).
+class GuiApplication : public testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "pictures_tests";
+        static char* argv[] = {name, nullptr};
+        application_ = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> application_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new GuiApplication);
+    return RUN_ALL_TESTS();
+}
