@@ -98,7 +98,9 @@ int TApplication::Run() {
     return QApplication::exec();
 }
 
-void TApplication::Terminate() { QCoreApplication::quit(); }
+// exit, not quit: quit first asks every window to close, and our windows answer a
+// close request by hiding, which would cancel the end.
+void TApplication::Terminate() { QCoreApplication::exit(0); }
 
 void TApplication::Guard(const std::function<void()>& handler) {
     try {

@@ -187,11 +187,11 @@ void TForm::ShowModal() {
     const QPointer<QWidget> previous = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
-    closeBeforeLoop_ = false;
+    modalResult_ = 0;
     modalLoop_ = &loop;
     if (OnShow) Application->Guard(OnShow);
     PutOnScreen();
-    if (!closeBeforeLoop_) loop.exec(QEventLoop::DialogExec);
+    if (modalResult_ == 0) loop.exec(QEventLoop::DialogExec);
     modalLoop_ = nullptr;
     hide();
     setWindowModality(Qt::NonModal);
@@ -200,8 +200,9 @@ void TForm::ShowModal() {
 
 void TForm::Close() {
     if (modalLoop_) {
-        if (modalLoop_->isRunning()) modalLoop_->exit();
-        else closeBeforeLoop_ = true;
+        constexpr int mrCancel = 2;
+        modalResult_ = mrCancel;
+        modalLoop_->exit();
     } else if (Application->MainForm == this) {
         Application->Terminate();
     } else {

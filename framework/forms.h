@@ -69,6 +69,8 @@ public:
     void Hide() { hide(); }
     bool Visible() const { return !isHidden(); }
     bool Modal() const { return modalLoop_ != nullptr; }
+    // Non-zero once a close has asked the modal showing to end (mrCancel).
+    int ModalResult() const { return modalResult_; }
     // True from being put on the screen until its first drawing.
     bool AwaitingFirstPaint() const { return awaitingPaint_; }
 
@@ -103,7 +105,7 @@ private:
     bool applyStoredScroll_ = false;
     bool awaitingPaint_ = false;
     QEventLoop* modalLoop_ = nullptr;
-    bool closeBeforeLoop_ = false;
+    int modalResult_ = 0;
     const QEvent* lastPreviewedKey_ = nullptr;
 };
 

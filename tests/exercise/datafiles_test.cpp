@@ -1,5 +1,5 @@
 #include "exercise/datafiles.h"
-#include "tempdatafolder.h"
+#include "support/tempdatafolder.h"
 
 #include <climits>
 

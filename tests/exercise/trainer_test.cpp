@@ -1,6 +1,6 @@
 #include "exercise/datafiles.h"
 #include "exercise/trainer.h"
-#include "tempdatafolder.h"
+#include "support/tempdatafolder.h"
 
 namespace {
 

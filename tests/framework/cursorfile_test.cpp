@@ -1,7 +1,7 @@
 #include "framework/cursorfile.h"
 
-#include "testpictures.h"
-#include "tests/exercise/tempdatafolder.h"
+#include "support/tempdatafolder.h"
+#include "support/testpictures.h"
 
 #include <QBuffer>
 
@@ -11,108 +11,6 @@
 namespace {
 
 using CursorFiles = TempDataFolder;
-
-enum class Storage { Mask, AlphaChannel, Png };
-
-struct Entry {
-    QImage Picture;  // Format_ARGB32; alpha 0 where the AND mask is set
-    int Bits;
-    QPoint HotSpot;
-    Storage Kind = Storage::Mask;
-};
-
-const QRgb Clear = qRgba(0, 0, 0, 0);
-const QList<QRgb> BlackAndWhite = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
-const QList<QRgb> Colours = {qRgb(255, 0, 0), qRgb(0, 160, 0), qRgb(20, 40, 250)};
-
-// An upright bar in diagonal stripes of the colours, on a transparent ground.
-QImage Shape(int size, const QList<QRgb>& colours) {
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Clear);
-    for (int y = size / 16; y < size * 7 / 8; ++y)
-        for (int x = size / 8; x < size * 5 / 8; ++x) image.setPixel(x, y, colours[(x + y) % colours.size()]);
-    return image;
-}
-
-void SetBits(QByteArray& row, int x, int bits, uint value) {
-    const int perByte = 8 / bits;
-    const int shift = bits * (perByte - 1 - x % perByte);
-    row[x / perByte] = static_cast<char>(row[x / perByte] | (value << shift));
-}
-
-// The entry as a DIB: info header (height doubled), palette, colour rows,
-// mask rows, rows bottom-up.
-QByteArray Dib(const Entry& entry) {
-    const QImage& picture = entry.Picture;
-    const int width = picture.width(), height = picture.height(), bits = entry.Bits;
-    QList<QRgb> palette;
-    if (bits <= 8) {
-        palette = {qRgb(0, 0, 0)};
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (qAlpha(picture.pixel(x, y)) != 0 && !palette.contains(picture.pixel(x, y)))
-                    palette.append(picture.pixel(x, y));
-        palette.resize(1 << bits, qRgb(0, 0, 0));
-    }
-
-    QByteArray bytes;
-    for (const quint32 field : {40u, quint32(width), quint32(2 * height)}) AppendLittleEndian(bytes, field);
-    AppendLittleEndian<quint16>(bytes, 1);
-    AppendLittleEndian<quint16>(bytes, static_cast<quint16>(bits));
-    for (int field = 0; field < 6; ++field) AppendLittleEndian<quint32>(bytes, 0);
-    for (const QRgb colour : palette) AppendLittleEndian<quint32>(bytes, colour & 0xffffff);
-
-    const qsizetype colourStride = (width * bits + 31) / 32 * 4;
-    const qsizetype maskStride = (width + 31) / 32 * 4;
-    QByteArray colourRows, maskRows;
-    for (int y = height - 1; y >= 0; --y) {
-        QByteArray colourRow(colourStride, '\0'), maskRow(maskStride, '\0');
-        for (int x = 0; x < width; ++x) {
-            const QRgb pixel = picture.pixel(x, y);
-            if (qAlpha(pixel) == 0) SetBits(maskRow, x, 1, 1);
-            if (qAlpha(pixel) == 0 && entry.Kind == Storage::Mask) continue;
-            if (bits <= 8) {
-                SetBits(colourRow, x, bits, static_cast<uint>(palette.indexOf(pixel)));
-            } else {
-                char* const at = colourRow.data() + x * bits / 8;
-                at[0] = static_cast<char>(qBlue(pixel));
-                at[1] = static_cast<char>(qGreen(pixel));
-                at[2] = static_cast<char>(qRed(pixel));
-                if (entry.Kind == Storage::AlphaChannel) at[3] = static_cast<char>(qAlpha(pixel));
-            }
-        }
-        colourRows += colourRow;
-        maskRows += maskRow;
-    }
-    return bytes + colourRows + maskRows;
-}
-
-QByteArray Png(const QImage& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
-
-// A cursor file (or, with resourceType 1, an icon file) of the entries.
-QByteArray CursorFile(const std::vector<Entry>& entries, quint16 resourceType = 2) {
-    QByteArray directory, images;
-    for (const quint16 field : {quint16(0), resourceType, quint16(entries.size())}) AppendLittleEndian(directory, field);
-    const auto imagesStart = static_cast<quint32>(6 + 16 * entries.size());
-    for (const Entry& entry : entries) {
-        const QByteArray image = entry.Kind == Storage::Png ? Png(entry.Picture) : Dib(entry);
-        directory.append(static_cast<char>(entry.Picture.width() % 256));
-        directory.append(static_cast<char>(entry.Picture.height() % 256));
-        directory.append(2, '\0');
-        AppendLittleEndian(directory, static_cast<quint16>(entry.HotSpot.x()));
-        AppendLittleEndian(directory, static_cast<quint16>(entry.HotSpot.y()));
-        AppendLittleEndian(directory, static_cast<quint32>(image.size()));
-        AppendLittleEndian(directory, static_cast<quint32>(imagesStart + images.size()));
-        images += image;
-    }
-    return directory + images;
-}
 
 TEST_F(CursorFiles, TakesTheEntryNearestTheDefaultSize) {
     const QImage colour48 = Shape(48, Colours);
@@ -141,7 +39,7 @@ TEST(Cursors, EveryEntryFormDecodesToItsPixels) {
     translucent.setPixel(6, 10, qRgba(0, 0, 255, 1));
     const struct {
         const char* name;
-        Entry entry;
+        CursorEntry entry;
     } cases[] = {
         {"1 bit", {Shape(22, BlackAndWhite), 1, {3, 1}}},
         {"4 bits", {Shape(22, Colours), 4, {3, 1}}},

@@ -1,7 +1,7 @@
 #include "framework/picturefile.h"
 
-#include "testpictures.h"
-#include "tests/exercise/tempdatafolder.h"
+#include "support/testpictures.h"
+#include "support/tempdatafolder.h"
 
 #include <QPainter>
 

@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QtEndian>
+
+#include <vector>
 
 template <typename T>
 void AppendLittleEndian(QByteArray& bytes, T value) {
@@ -45,3 +48,22 @@ QImage Quarters();
 // Checks that a decoded JPEG shows Quarters()' colours (or their gray levels)
 // in each quarter's middle, within the loss of the encoding.
 void ExpectQuarters(const QImage& decoded, bool gray = false);
+
+enum class Storage { Mask, AlphaChannel, Png };
+
+struct CursorEntry {
+    QImage Picture;  // Format_ARGB32; alpha 0 where the AND mask is set
+    int Bits;
+    QPoint HotSpot;
+    Storage Kind = Storage::Mask;
+};
+
+inline const QRgb Clear = qRgba(0, 0, 0, 0);
+inline const QList<QRgb> BlackAndWhite = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+inline const QList<QRgb> Colours = {qRgb(255, 0, 0), qRgb(0, 160, 0), qRgb(20, 40, 250)};
+
+// An upright bar in diagonal stripes of the colours, on a transparent ground.
+QImage Shape(int size, const QList<QRgb>& colours);
+
+// A cursor file (or, with resourceType 1, an icon file) of the entries.
+QByteArray CursorFile(const std::vector<CursorEntry>& entries, quint16 resourceType = 2);
