@@ -186,11 +186,14 @@ Node MakeBinary(NodeKind kind, Node left, Node right) {
 
 // Recursive descent over the tokens:
 //   statement := sum (relation sum)*
-//   sum       := product (("+" | "-") product)*
-//   product   := unary (("*" | "/" | "·") unary | implicit factor)*
-//   unary     := ("-" | "+" | "+-" | "-+") unary | power
-//   power     := primary ("^" unary)?
-//   primary   := number | name | function ["^" power] "(" sum ")" | "(" sum ")"
+//   sum       := term (("+" | "-") term)*
+//   term      := ("-" | "+" | "+-" | "-+") term | product
+//   product   := power (("*" | "/" | "·") power | implicit factor)*
+//   power     := primary ("^" exponent)?
+//   exponent  := "-" exponent | power
+//   primary   := number | name | function ["^" primary] "(" sum ")" | "(" sum ")"
+// A sign covers the whole product after it, as in school: -pi/6 is -(pi/6),
+// +-2*pi/3 is ±(2pi/3).
 class Parser {
 public:
     explicit Parser(const std::string& text) : tokens_(Lexer(text).Tokens()) {}
@@ -253,12 +256,20 @@ private:
     }
 
     Node Sum() {
-        Node node = Product();
+        Node node = Term();
         for (;;) {
-            if (Take("+")) node = MakeBinary(NodeKind::Add, std::move(node), Product());
-            else if (Take("-")) node = MakeBinary(NodeKind::Subtract, std::move(node), Product());
+            if (Take("+")) node = MakeBinary(NodeKind::Add, std::move(node), Term());
+            else if (Take("-")) node = MakeBinary(NodeKind::Subtract, std::move(node), Term());
             else return node;
         }
+    }
+
+    Node Term() {
+        if (Take("-")) return MakeUnary(NodeKind::Negate, Term());
+        if (Take("+")) return Term();
+        if (Take("+-")) return MakeUnary(NodeKind::PlusMinus, Term());
+        if (Take("-+")) return MakeUnary(NodeKind::MinusPlus, Term());
+        return Product();
     }
 
     // A factor may follow another with nothing between when it begins with a
@@ -269,15 +280,15 @@ private:
     }
 
     Node Product() {
-        Node node = Unary();
+        Node node = Power();
         for (;;) {
             if (Take("*")) {
-                node = MakeBinary(NodeKind::Multiply, std::move(node), Unary());
+                node = MakeBinary(NodeKind::Multiply, std::move(node), Power());
             } else if (Take("\xC2\xB7")) {
-                node = MakeBinary(NodeKind::Multiply, std::move(node), Unary());
+                node = MakeBinary(NodeKind::Multiply, std::move(node), Power());
                 node.ShowDot = true;
             } else if (Take("/")) {
-                node = MakeBinary(NodeKind::Divide, std::move(node), Unary());
+                node = MakeBinary(NodeKind::Divide, std::move(node), Power());
             } else if (AtImplicitFactor()) {
                 node = MakeBinary(NodeKind::Multiply, std::move(node), Power());
             } else {
@@ -286,18 +297,15 @@ private:
         }
     }
 
-    Node Unary() {
-        if (Take("-")) return MakeUnary(NodeKind::Negate, Unary());
-        if (Take("+")) return Unary();
-        if (Take("+-")) return MakeUnary(NodeKind::PlusMinus, Unary());
-        if (Take("-+")) return MakeUnary(NodeKind::MinusPlus, Unary());
-        return Power();
-    }
-
     Node Power() {
         Node base = Primary();
-        if (Take("^")) return MakeBinary(NodeKind::Power, std::move(base), Unary());
+        if (Take("^")) return MakeBinary(NodeKind::Power, std::move(base), Exponent());
         return base;
+    }
+
+    Node Exponent() {
+        if (Take("-")) return MakeUnary(NodeKind::Negate, Exponent());
+        return Power();
     }
 
     Node Primary() {
@@ -456,17 +464,17 @@ SolutionSet ParseSolutionSet(const std::string& text, const std::string& default
 
 namespace {
 
-// Binding strength of a node for writing it back: sums 1, products 2, signs 3,
+// Binding strength of a node for writing it back: sums 1, signs 2, products 3,
 // powers 4, atoms 5.
 int Strength(const Node& node) {
     switch (node.Kind) {
     case NodeKind::Add:
     case NodeKind::Subtract: return 1;
-    case NodeKind::Multiply:
-    case NodeKind::Divide: return 2;
     case NodeKind::Negate:
     case NodeKind::PlusMinus:
-    case NodeKind::MinusPlus: return 3;
+    case NodeKind::MinusPlus: return 2;
+    case NodeKind::Multiply:
+    case NodeKind::Divide: return 3;
     case NodeKind::Power: return 4;
     default: return 5;
     }
@@ -484,15 +492,15 @@ std::string ToText(const Node& node) {
     case NodeKind::Symbol: return node.Text;
     case NodeKind::Pi: return "pi";
     case NodeKind::Call: return node.Text + "(" + ToText(node.Left()) + ")";
-    case NodeKind::Negate: return "-" + Bracketed(node.Left(), Strength(node.Left()) < 3);
-    case NodeKind::PlusMinus: return "+-" + Bracketed(node.Left(), Strength(node.Left()) < 3);
-    case NodeKind::MinusPlus: return "-+" + Bracketed(node.Left(), Strength(node.Left()) < 3);
+    case NodeKind::Negate: return "-" + Bracketed(node.Left(), Strength(node.Left()) < 2);
+    case NodeKind::PlusMinus: return "+-" + Bracketed(node.Left(), Strength(node.Left()) < 2);
+    case NodeKind::MinusPlus: return "-+" + Bracketed(node.Left(), Strength(node.Left()) < 2);
     case NodeKind::Add: return ToText(node.Left()) + " + " + Bracketed(node.Right(), Strength(node.Right()) < 2);
     case NodeKind::Subtract: return ToText(node.Left()) + " - " + Bracketed(node.Right(), Strength(node.Right()) < 2);
     case NodeKind::Multiply:
     case NodeKind::Divide: {
         const char* op = node.Kind == NodeKind::Divide ? "/" : node.ShowDot ? "\xC2\xB7" : "*";
-        return Bracketed(node.Left(), Strength(node.Left()) < 2) + op +
+        return Bracketed(node.Left(), Strength(node.Left()) < 3) + op +
                Bracketed(node.Right(), Strength(node.Right()) < 4);
     }
     case NodeKind::Power:

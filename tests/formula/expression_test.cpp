@@ -39,6 +39,23 @@ TEST(Expression, ParsesTheCourseLanguage) {
     }
 }
 
+TEST(Expression, ASignCoversTheWholeProductAfterIt) {
+    const struct { const char* text; NodeKind kind; const char* operand; } cases[] = {
+        {"-pi/6", NodeKind::Negate, "pi/6"},
+        {"+-2*pi/3", NodeKind::PlusMinus, "2*pi/3"},
+        {"-+sin(x)*cos(x)", NodeKind::MinusPlus, "sin(x)*cos(x)"},
+        {"-x^2", NodeKind::Negate, "x^2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Node node = ParseExpression(c.text);
+        EXPECT_EQ(node.Kind, c.kind);
+        EXPECT_EQ(ToText(node.Left()), c.operand);
+    }
+    EXPECT_EQ(ToText(ParseExpression("(-1)^n*pi").Left().Left()), "-1") << "parentheses keep a sign to its factor";
+    EXPECT_THROW(ParseExpression("2*-3"), ParseError) << "a sign inside a product needs parentheses";
+}
+
 TEST(Expression, ReportsTheColumnOfAnError) {
     const struct { const char* text; int column; const char* message; } cases[] = {
         {"sin x", 5, "expected '(' after sin but found name 'x'"},
