@@ -186,14 +186,14 @@ Node MakeBinary(NodeKind kind, Node left, Node right) {
 
 // Recursive descent over the tokens:
 //   statement := sum (relation sum)*
-//   sum       := term (("+" | "-") term)*
+//   sum       := term (("+" | "-") term | ("+-" | "-+") product)*
 //   term      := ("-" | "+" | "+-" | "-+") term | product
 //   product   := power (("*" | "/" | "·") power | implicit factor)*
 //   power     := primary ("^" exponent)?
 //   exponent  := "-" exponent | power
 //   primary   := number | name | function ["^" primary] "(" sum ")" | "(" sum ")"
 // A sign covers the whole product after it, as in school: -pi/6 is -(pi/6),
-// +-2*pi/3 is ±(2pi/3).
+// +-2*pi/3 is ±(2pi/3). Between two terms, a +- b is a + (±b).
 class Parser {
 public:
     explicit Parser(const std::string& text) : tokens_(Lexer(text).Tokens()) {}
@@ -260,6 +260,8 @@ private:
         for (;;) {
             if (Take("+")) node = MakeBinary(NodeKind::Add, std::move(node), Term());
             else if (Take("-")) node = MakeBinary(NodeKind::Subtract, std::move(node), Term());
+            else if (Take("+-")) node = MakeBinary(NodeKind::Add, std::move(node), MakeUnary(NodeKind::PlusMinus, Product()));
+            else if (Take("-+")) node = MakeBinary(NodeKind::Add, std::move(node), MakeUnary(NodeKind::MinusPlus, Product()));
             else return node;
         }
     }
@@ -480,6 +482,11 @@ int Strength(const Node& node) {
     }
 }
 
+// ± or ∓ of a product, which "a +- b" writes between two terms.
+bool IsSignOf(const Node& node, NodeKind kind) {
+    return node.Kind == kind && Strength(node.Left()) >= 3;
+}
+
 std::string Bracketed(const Node& node, bool bracket) {
     return bracket ? "(" + ToText(node) + ")" : ToText(node);
 }
@@ -495,7 +502,10 @@ std::string ToText(const Node& node) {
     case NodeKind::Negate: return "-" + Bracketed(node.Left(), Strength(node.Left()) < 2);
     case NodeKind::PlusMinus: return "+-" + Bracketed(node.Left(), Strength(node.Left()) < 2);
     case NodeKind::MinusPlus: return "-+" + Bracketed(node.Left(), Strength(node.Left()) < 2);
-    case NodeKind::Add: return ToText(node.Left()) + " + " + Bracketed(node.Right(), Strength(node.Right()) < 2);
+    case NodeKind::Add:
+        if (IsSignOf(node.Right(), NodeKind::PlusMinus)) return ToText(node.Left()) + " +- " + ToText(node.Right().Left());
+        if (IsSignOf(node.Right(), NodeKind::MinusPlus)) return ToText(node.Left()) + " -+ " + ToText(node.Right().Left());
+        return ToText(node.Left()) + " + " + Bracketed(node.Right(), Strength(node.Right()) < 2);
     case NodeKind::Subtract: return ToText(node.Left()) + " - " + Bracketed(node.Right(), Strength(node.Right()) < 2);
     case NodeKind::Multiply:
     case NodeKind::Divide: {

@@ -92,12 +92,20 @@ bool HasStretchOfRoots(const std::vector<Sample>& samples) {
     return false;
 }
 
-std::vector<double> Distinct(std::vector<double> roots) {
-    std::sort(roots.begin(), roots.end());
-    std::vector<double> distinct;
-    for (const double root : roots)
-        if (distinct.empty() || root - distinct.back() > RootTolerance) distinct.push_back(root);
-    return distinct;
+// Groups candidates that lie within RootTolerance of their neighbour; each
+// group is one root at the group's mean.
+std::vector<double> Distinct(std::vector<double> candidates) {
+    std::sort(candidates.begin(), candidates.end());
+    std::vector<double> roots;
+    for (size_t start = 0; start < candidates.size();) {
+        size_t end = start + 1;
+        while (end < candidates.size() && candidates[end] - candidates[end - 1] <= RootTolerance) ++end;
+        double sum = 0;
+        for (size_t i = start; i < end; ++i) sum += candidates[i];
+        roots.push_back(sum / static_cast<double>(end - start));
+        start = end;
+    }
+    return roots;
 }
 
 }  // namespace

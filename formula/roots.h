@@ -16,10 +16,14 @@ struct RootSearch {
 // dense samples, bisected, and local minima of |lhs - rhs|, refined, for roots
 // where the difference only touches zero ((sin x - 1)^2 = 0). Poles of tg and
 // ctg, zero denominators and holes left by cancelled factors are never roots
-// (Satisfies decides). Roots closer than 1e-6 count as one.
+// (Satisfies decides). Candidates closer than RootTolerance count as one
+// root, placed at their mean.
 RootSearch FindRoots(const Equation& equation, double from, double to);
 
-// Two roots closer than this are the same root.
-constexpr double RootTolerance = 1e-6;
+// Two roots closer than this are the same root. Rounding blurs a root where
+// the difference is flat (a triple root of tg x + tg 2x = tg 3x at x = pi is
+// found to about 1e-5), while distinct roots of school equations lie far
+// further apart.
+constexpr double RootTolerance = 1e-4;
 
 }  // namespace formula

@@ -333,6 +333,12 @@ bool IsSign(const Node& node) {
 
 bool IsSum(const Node& node) { return node.Kind == NodeKind::Add || node.Kind == NodeKind::Subtract; }
 
+// ± or ∓ of a product: after a term it reads as a binary sign, a ± b.
+bool IsBinarySign(const Node& node) {
+    return (node.Kind == NodeKind::PlusMinus || node.Kind == NodeKind::MinusPlus) && !IsSum(node.Left()) &&
+           !IsSign(node.Left());
+}
+
 bool IsCallOf(const Node& node, const char* name) { return node.Kind == NodeKind::Call && node.Text == name; }
 
 // A function drawn by its name (sin, arctg), not by a sign (√, | |).
@@ -397,6 +403,12 @@ public:
         case NodeKind::PlusMinus: return Signed(QStringLiteral("\u00B1"), node.Left());
         case NodeKind::MinusPlus: return Signed(QStringLiteral("\u2213"), node.Left());
         case NodeKind::Add:
+            if (IsBinarySign(node.Right()))
+                return Join({Set(node.Left()),
+                             Spaced(node.Right().Kind == NodeKind::PlusMinus ? QStringLiteral("\u00B1")
+                                                                             : QStringLiteral("\u2213"),
+                                    c_, OperatorSpace),
+                             Set(node.Right().Left())});
             return Join({Set(node.Left()), Spaced(QStringLiteral("+"), c_, OperatorSpace),
                          Grouped(node.Right(), IsSign(node.Right()))});
         case NodeKind::Subtract:
@@ -566,6 +578,27 @@ Formula TypesetStatement(const std::string& text, const Style& style) {
     return Typeset(formula::ParseStatement(text), style);
 }
 
+namespace {
+
+// A formula of a paragraph: a statement, or a closed interval "[a; b]".
+BoxPtr MarkupFormula(const QString& text, const Style& style) {
+    const QString trimmed = text.trimmed();
+    if (!trimmed.startsWith(QLatin1Char('[')) || !trimmed.endsWith(QLatin1Char(']')))
+        return TypesetStatement(text.toStdString(), style).Layout();
+    const Context context = ContextOf(style);
+    const Typesetter typesetter(context);
+    std::vector<BoxPtr> parts{Glyphs(QStringLiteral("["), context)};
+    const QStringList ends = trimmed.mid(1, trimmed.size() - 2).split(QLatin1Char(';'));
+    for (qsizetype i = 0; i < ends.size(); ++i) {
+        if (i > 0) parts.push_back(Join({Glyphs(QStringLiteral(";"), context), Space(context, ThinSpace * 1.5)}));
+        parts.push_back(typesetter.Set(formula::ParseExpression(ends[i].toStdString())));
+    }
+    parts.push_back(Glyphs(QStringLiteral("]"), context));
+    return Join(std::move(parts));
+}
+
+}  // namespace
+
 Formula Text(const QString& text, const Style& style) { return Formula(TextRun(text, style)); }
 
 Formula Row(const std::vector<Formula>& parts, qreal gap) {
@@ -594,7 +627,7 @@ Formula Paragraph(const QString& markup, qreal width, const Style& style, qreal 
     const QStringList segments = markup.split(QLatin1Char('$'));
     for (qsizetype i = 0; i < segments.size(); ++i) {
         if (i % 2 == 1) {
-            add(TypesetStatement(segments[i].toStdString(), style).Layout());
+            add(MarkupFormula(segments[i], style));
             continue;
         }
         QString word;

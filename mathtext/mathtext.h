@@ -69,8 +69,8 @@ Formula Text(const QString& text, const Style& style);
 // Parts side by side on one baseline, gap pixels apart.
 Formula Row(const std::vector<Formula>& parts, qreal gap = 0);
 
-// Words and formulas between dollar signs ("Пусть $t = sin(x)$, тогда ...")
-// set in lines no wider than width, left aligned, lines lineSpacing times the
+// Words and formulas between dollar signs ("Пусть $t = sin(x)$, тогда ...",
+// "на отрезке $[0; 2*pi]$") set in lines no wider than width, left aligned, lines lineSpacing times the
 // text size apart at least (taller formulas push lines apart). A word or a
 // formula wider than width stands alone on its line. Throws formula::ParseError
 // for a bad formula.

@@ -30,6 +30,9 @@ TEST(Expression, ParsesTheCourseLanguage) {
         {"tg(alpha)\xC2\xB7" "ctg(alpha)", "tg(alpha)\xC2\xB7" "ctg(alpha)"},
         {"t_1 + t_2", "t_1 + t_2"},
         {"0.5x", "0.5*x"},
+        {"pi/4 +- pi/4 + 2*pi*n", "pi/4 +- pi/4 + 2*pi*n"},  // ± between terms
+        {"alpha -+ beta", "alpha -+ beta"},
+        {"x + (+-y)", "x +- y"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
