@@ -87,7 +87,9 @@ private:
             const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
             if (rest.empty() || error != std::errc() || end != rest.data() + rest.size())
                 Fail(Column(word), "expected a number after \"" + word + "\"");
+            const SourceLine header = line_;
             Finish(take);
+            line_ = header;
             if (number != numbers_[level] + 1)
                 Fail(Column(word), word + " " + std::to_string(number) + " where " + word + " " +
                                        std::to_string(numbers_[level] + 1) + " was expected");
@@ -142,9 +144,10 @@ private:
     template <typename Parse>
     auto ParseField(const Field& field, Parse parse) {
         line_ = field.Line;
-        const int start = static_cast<int>(field.Line.Text.rfind(field.Text)) + 1;
+        const std::string text = Trim(field.Text);
+        const int start = static_cast<int>(field.Line.Text.rfind(text)) + 1;
         try {
-            return parse(field.Text);
+            return parse(text);
         } catch (const formula::ParseError& error) {
             Fail(start + error.Column - 1, error.Message);
         }
@@ -171,12 +174,13 @@ private:
         const std::string right = Trim(item_.Right->Text);
         line_ = item_.Right->Line;
         if (right.size() != 1 || right[0] < '1' || right[0] > '4')
-            Fail(Column(item_.Right->Text), "the right choice is a number from 1 to 4");
+            Fail(Column(right), "the right choice is a number from 1 to 4");
         question.Right = right[0] - '0';
         if (item_.Interval) {
             question.AskedInterval = ParseInterval(*item_.Interval);
             item.IntervalText = Trim(item_.Interval->Text);
         }
+        line_ = itemLine_;  // what fails from here on is the item as a whole
         return item;
     }
 
@@ -185,11 +189,12 @@ private:
             return formula::ParseSolutionSet(text);
         });
         line_ = field.Line;
+        const int column = Column(Trim(field.Text));
         if (ends.Parts.size() != 2 || !ends.Parts[0].Parameters.empty() || !ends.Parts[1].Parameters.empty())
-            Fail(Column(field.Text), "an interval is written \"A; B\"");
+            Fail(column, "an interval is written \"A; B\"");
         const formula::Interval interval{formula::Evaluate(ends.Parts[0].Value, {}),
                                          formula::Evaluate(ends.Parts[1].Value, {})};
-        if (!(interval.From < interval.To)) Fail(Column(field.Text), "the interval's start must be below its end");
+        if (!(interval.From < interval.To)) Fail(column, "the interval's start must be below its end");
         return interval;
     }
 

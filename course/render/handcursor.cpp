@@ -29,7 +29,7 @@ QImage DrawHand() {
     // fingers are bent, so only their knuckles show; the thumb lies to the left.
     QPainterPath hand;
     hand.moveTo(9, 2.5);
-    hand.cubicTo(9, 0, 13, 0, 13, 2.5);                          // fingertip
+    hand.cubicTo(9, 0.5, 13, 0.5, 13, 2.5);                      // fingertip
     hand.lineTo(13, 10.5);
     hand.cubicTo(13, 8.5, 17, 8.5, 17, 10.5);                    // middle finger
     hand.cubicTo(17, 9.5, 21, 9.5, 21, 11.5);                    // ring finger
