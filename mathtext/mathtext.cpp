@@ -351,13 +351,9 @@ bool IsPlainProduct(const Node& node) {
     return node.Kind == NodeKind::Multiply && !node.ShowDot && IsPlainProduct(node.Left()) && IsAtom(node.Right());
 }
 
-// An argument a function takes without parentheses: x, 2x, πn, x/2, 3x/2, √3/2.
-bool IsBareArgument(const Node& node) {
-    if (IsPlainProduct(node)) return true;
-    if (node.Kind != NodeKind::Divide) return false;
-    const Node& top = node.Left();
-    return (IsPlainProduct(top) || IsCallOf(top, "sqrt")) && IsAtom(node.Right());
-}
+// An argument a function takes without parentheses: x, 2x, πn, and any
+// fraction, whose bar groups it (x/2, √3/2, (α + β)/2).
+bool IsBareArgument(const Node& node) { return IsPlainProduct(node) || node.Kind == NodeKind::Divide; }
 
 // (−1)^n, which school books put before a fraction rather than over it.
 bool IsAlternatingSign(const Node& node) {
@@ -610,6 +606,18 @@ Formula Row(const std::vector<Formula>& parts, qreal gap) {
     return Formula(Join(std::move(boxes)));
 }
 
+Formula Column(const std::vector<Formula>& parts, qreal gap) {
+    if (parts.empty()) return Formula();
+    std::vector<BoxPtr> boxes;
+    std::vector<qreal> baselines;
+    for (const Formula& part : parts) {
+        baselines.push_back(boxes.empty() ? 0
+                                          : baselines.back() + boxes.back()->Descent + gap + part.Layout()->Ascent);
+        boxes.push_back(part.Layout());
+    }
+    return Formula(std::make_shared<StackBox>(std::move(boxes), std::move(baselines), 0, 0));
+}
+
 Formula Paragraph(const QString& markup, qreal width, const Style& style, qreal lineSpacing) {
     // Pieces that lines may break between; what follows a piece without a
     // blank (the comma after a formula) joins it.
@@ -632,7 +640,8 @@ Formula Paragraph(const QString& markup, qreal width, const Style& style, qreal 
         }
         QString word;
         for (const QChar character : segments[i]) {
-            if (!character.isSpace()) {
+            // Only plain blanks break a line; a no-break space (U+00A0) binds.
+            if (character != QLatin1Char(' ') && character != QLatin1Char('\t') && character != QLatin1Char('\n')) {
                 word += character;
                 continue;
             }

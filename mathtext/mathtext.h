@@ -69,10 +69,15 @@ Formula Text(const QString& text, const Style& style);
 // Parts side by side on one baseline, gap pixels apart.
 Formula Row(const std::vector<Formula>& parts, qreal gap = 0);
 
+// Parts one under another, left aligned, gap pixels between one's bottom and
+// the next one's top; the baseline is the first part's.
+Formula Column(const std::vector<Formula>& parts, qreal gap = 0);
+
 // Words and formulas between dollar signs ("Пусть $t = sin(x)$, тогда ...",
 // "на отрезке $[0; 2*pi]$") set in lines no wider than width, left aligned, lines lineSpacing times the
 // text size apart at least (taller formulas push lines apart). A word or a
-// formula wider than width stands alone on its line. Throws formula::ParseError
+// formula wider than width stands alone on its line. Lines break only at plain
+// blanks: a no-break space (U+00A0) keeps its neighbours together. Throws formula::ParseError
 // for a bad formula.
 Formula Paragraph(const QString& markup, qreal width, const Style& style, qreal lineSpacing = 1.3);
 

@@ -5,6 +5,8 @@
 #include "course/render/itempicture.h"
 #include "exercise/datafiles.h"
 #include "exercise/trainer.h"
+#include "sheets/referencesheet.h"
+#include "sheets/studyguide.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -76,6 +78,16 @@ void WriteHint(const Course& course) {
     WriteTextFile("data\\text\\text.txt", text);
 }
 
+// The reference sheet and the study guide, drawn as the program carries them.
+// The splash picture and the course banner (data\pict) are drawn by the
+// program's picture library and written here once it provides them.
+void WriteSheets() {
+    MakeFolder("Data\\spr");
+    SavePicture(DrawReferenceSheet(), "Data\\spr\\1.bmp");
+    MakeFolder("data\\Study");
+    SavePicture(DrawStudyGuide(), "data\\Study\\txt.bmp");
+}
+
 void WriteCursor() {
     MakeFolder("data\\cur");
     const QByteArray cursor = EncodeCursor(DrawHand(), HandHotspot);
@@ -88,5 +100,6 @@ void WriteDataFolder(const Course& course) {
     WriteTrainer(course);
     WriteTest(course);
     WriteHint(course);
+    WriteSheets();
     WriteCursor();
 }

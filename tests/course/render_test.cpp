@@ -152,6 +152,12 @@ TEST_F(DataFolder, HoldsEveryPictureAndAnswerUnderItsProgramPath) {
     EXPECT_EQ(Get("out/data/tests/11.txt"), "1\r\n");
     EXPECT_EQ(Get("out/data/text/text.txt"), Utf8ToWindows1251("Здравствуйте!\r\n«Тренажёр» — решайте уравнения.\r\n"));
     EXPECT_EQ(Get("out/data/cur/cp_07han.cur"), EncodeCursor(DrawHand(), HandHotspot).toStdString());
+    for (const auto& [path, size] : {std::pair{"Data\\spr\\1.bmp", QSize(409, 1432)},
+                                     std::pair{"data\\Study\\txt.bmp", QSize(671, 5949)}}) {
+        QImageReader reader(QString::fromStdString(NativePath(path)), "bmp");
+        EXPECT_EQ(reader.read().size(), size) << path;
+    }
+    EXPECT_EQ(static_cast<unsigned char>(Get("out/data/Study/txt.bmp")[28]), 24);
 }
 
 }  // namespace
