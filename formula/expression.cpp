@@ -194,9 +194,20 @@ Node MakeBinary(NodeKind kind, Node left, Node right) {
 //   primary   := number | name | function ["^" primary] "(" sum ")" | "(" sum ")"
 // A sign covers the whole product after it, as in school: -pi/6 is -(pi/6),
 // +-2*pi/3 is ±(2pi/3). Between two terms, a +- b is a + (±b).
+// Trees are walked recursively (evaluation, typesetting), so their depth must
+// stay far from any stack's limit; no formula of a course comes near this.
+constexpr size_t MaxFormulaLength = 1000;
+
+const std::string& Bounded(const std::string& text) {
+    if (text.size() > MaxFormulaLength)
+        throw ParseError(static_cast<int>(MaxFormulaLength) + 1,
+                         "a formula is at most " + std::to_string(MaxFormulaLength) + " characters long");
+    return text;
+}
+
 class Parser {
 public:
-    explicit Parser(const std::string& text) : tokens_(Lexer(text).Tokens()) {}
+    explicit Parser(const std::string& text) : tokens_(Lexer(Bounded(text)).Tokens()) {}
 
     Node WholeExpression() {
         Node node = Sum();

@@ -70,6 +70,7 @@ TEST(Expression, ReportsTheColumnOfAnError) {
         {"1. + x", 1, "a number cannot end with a point"},
         {"\xCF\x80 + \xE2\x82\xAC", 5, "unexpected character"},   // columns count characters, not bytes
     };
+    const std::string deep = std::string(600, '(') + "x" + std::string(600, ')');
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         try {
@@ -79,6 +80,13 @@ TEST(Expression, ReportsTheColumnOfAnError) {
             EXPECT_EQ(error.Column, c.column);
             EXPECT_EQ(error.Message, c.message);
         }
+    }
+    // A tree too deep to walk safely is refused before it is built.
+    try {
+        ParseExpression(deep);
+        ADD_FAILURE() << "parsed";
+    } catch (const ParseError& error) {
+        EXPECT_EQ(error.Message, "a formula is at most 1000 characters long");
     }
 }
 
