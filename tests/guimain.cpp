@@ -1,4 +1,5 @@
-// Text drawing needs a QGuiApplication; tests run without a display.
+// The main of the tests that draw: text and pictures need a QGuiApplication,
+// and tests run without a display.
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
