@@ -1,0 +1,68 @@
+// The demo course as its source text gives it: nine trainer topics of
+// questions in four variants and five control test variants of five tasks,
+// each an equation with four numbered answer choices of which one is right,
+// and the hint text of the main window.
+//
+// The source is a folder of UTF-8 text files with fixed names: topic1.txt to
+// topic9.txt, test.txt and hint.txt. A topic file reads
+//
+//     # a comment: from "#" to the end of the line
+//     topic 2
+//     question 1
+//     variant 1
+//     equation: 2*sin(x)^2 - 3*sin(x) + 1 = 0
+//     1) x = pi/2 + 2*pi*n; x = (-1)^n*pi/6 + pi*n
+//     2) x = pi/2 + 2*pi*n
+//     3) ...
+//     4) ...
+//     right: 1
+//     variant 2
+//     ...
+//
+// and test.txt the same with "variant W" and "task T" in place of "question"
+// and "variant", and an optional "interval: A; B" in a task that asks for the
+// roots on [A; B] (its choices are then lists of values). Blank lines and
+// indentation do not matter. Formulas are in the language of formula/expression.h.
+#pragma once
+
+#include "formula/check.h"
+
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// One multiple-choice item: a trainer question in one variant, or a test task.
+struct CourseItem {
+    formula::Question Question;
+    std::string IntervalText;  // a task's "interval:" as written ("0; 2*pi"), empty without one
+    std::string Where;     // "topic 2, question 5, variant 3" or "test variant 1, task 4"
+    std::string Location;  // "topic2.txt:123", where its equation stands
+};
+
+struct Course {
+    // Trainer[t][q][v] is topic t + 1, question q + 1, variant v + 1.
+    std::vector<std::vector<std::array<CourseItem, 4>>> Trainer;
+    // Test[w][t] is test variant w + 1, task t + 1.
+    std::vector<std::vector<CourseItem>> Test;
+    std::vector<std::string> HintLines;  // UTF-8, as the main window shows them
+};
+
+// A source file that cannot be read or does not follow the format; the
+// message starts with "file:line:column:" (or "file:" for a whole file).
+struct CourseError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr int TestVariantCount = 5;
+constexpr int TestTaskCount = 5;
+
+// Reads the whole source folder: every topic with the number of questions the
+// trainer gives it (12, 6 for topic 7), five test variants of five tasks.
+// Throws CourseError on the first fault.
+Course ReadCourse(const std::filesystem::path& folder);
+
+// Runs the mathematical checks of formula::CheckQuestion on every item; each
+// problem is one line that names the item and its place in the source.
+std::vector<std::string> CheckCourse(const Course& course);

@@ -1,0 +1,105 @@
+#include "course/render/datafolder.h"
+
+#include "course/render/ansitext.h"
+#include "course/render/handcursor.h"
+#include "course/render/itempicture.h"
+#include "exercise/datafiles.h"
+#include "exercise/trainer.h"
+#include "sheets/referencesheet.h"
+#include "sheets/studyguide.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+const QSize QuestionPictureSize(657, 329);
+const QSize TaskPictureSize(633, 345);
+constexpr int JpegQuality = 92;
+
+void MakeFolder(const std::string& path) { std::filesystem::create_directories(NativePath(path)); }
+
+// Saves by extension: ".jpg" as baseline JPEG, ".bmp" as a 24-bit bitmap.
+void SavePicture(const QImage& image, const std::string& path) {
+    const bool jpeg = path.size() > 4 && path.substr(path.size() - 4) == ".jpg";
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    if (!rgb.save(QString::fromStdString(NativePath(path)), jpeg ? "JPG" : "BMP", jpeg ? JpegQuality : -1))
+        throw std::runtime_error("cannot write " + path);
+}
+
+void WriteAnswer(const std::string& path, int right) { WriteTextFile(path, std::to_string(right) + "\r\n"); }
+
+ItemPicture PictureOf(const CourseItem& item, QSize size, const QString& note) {
+    ItemPicture picture;
+    picture.Size = size;
+    picture.Note = note;
+    picture.Heading = item.IntervalText.empty()
+                          ? QStringLiteral("Решите уравнение:")
+                          : QStringLiteral("Найдите все корни уравнения, принадлежащие отрезку $[%1]$:")
+                                .arg(QString::fromStdString(item.IntervalText));
+    picture.Equation = item.Question.Equation;
+    picture.Choices = item.Question.Choices;
+    return picture;
+}
+
+void WriteTrainer(const Course& course) {
+    for (const TTrainerTopic& topic : TrainerTopics) {
+        MakeFolder("data\\tests" + std::string(topic.FolderPart));
+        const auto& questions = course.Trainer.at(topic.Number - 1);
+        for (size_t q = 0; q < questions.size(); ++q)
+            for (size_t v = 0; v < questions[q].size(); ++v) {
+                const CourseItem& item = questions[q][v];
+                const QString note = QStringLiteral("Вопрос %1 из %2").arg(q + 1).arg(topic.Length);
+                const std::string questionNo = std::to_string(q + 1);
+                const std::string variantNo = std::to_string(v + 1);
+                SavePicture(DrawItemPicture(PictureOf(item, QuestionPictureSize, note)),
+                            TrainerItemPath(topic.FolderPart, questionNo, variantNo, topic.PictureExt));
+                WriteAnswer(TrainerItemPath(topic.FolderPart, questionNo, variantNo, ".txt"), item.Question.Right);
+            }
+    }
+}
+
+void WriteTest(const Course& course) {
+    for (int variant = 1; variant <= TestVariantCount; ++variant) {
+        MakeFolder("data\\kontr\\" + std::to_string(variant));
+        for (int task = 1; task <= TestTaskCount; ++task) {
+            const CourseItem& item = course.Test.at(variant - 1).at(task - 1);
+            const QString note = QStringLiteral("Задание %1 из %2").arg(task).arg(TestTaskCount);
+            SavePicture(DrawItemPicture(PictureOf(item, TaskPictureSize, note)), TestItemPath(variant, task, ".bmp"));
+            WriteAnswer(TestItemPath(variant, task, ".txt"), item.Question.Right);
+        }
+    }
+}
+
+void WriteHint(const Course& course) {
+    MakeFolder("data\\text");
+    std::string text;
+    for (const std::string& line : course.HintLines) text += Utf8ToWindows1251(line) + "\r\n";
+    WriteTextFile("data\\text\\text.txt", text);
+}
+
+// The reference sheet and the study guide, drawn as the program carries them.
+// The splash picture and the course banner (data\pict) are drawn by the
+// program's picture library and written here once it provides them.
+void WriteSheets() {
+    MakeFolder("Data\\spr");
+    SavePicture(DrawReferenceSheet(), "Data\\spr\\1.bmp");
+    MakeFolder("data\\Study");
+    SavePicture(DrawStudyGuide(), "data\\Study\\txt.bmp");
+}
+
+void WriteCursor() {
+    MakeFolder("data\\cur");
+    const QByteArray cursor = EncodeCursor(DrawHand(), HandHotspot);
+    WriteTextFile("data\\cur\\cp_07han.cur", cursor.toStdString());
+}
+
+}  // namespace
+
+void WriteDataFolder(const Course& course) {
+    WriteTrainer(course);
+    WriteTest(course);
+    WriteHint(course);
+    WriteSheets();
+    WriteCursor();
+}

@@ -1,0 +1,12 @@
+// Writes the demo course as the data folder the program reads, with the
+// program's own paths and file operations.
+#pragma once
+
+#include "course/coursesource.h"
+
+// Writes every file of the data folder "data" under the working directory:
+// the question pictures and answer files of the nine topics, the task pictures
+// and answer files of the control test, the hint text in Windows-1251, the
+// reference sheet, the study guide and the hand cursor. Folders are created as needed; existing files are replaced.
+// Throws IoError or std::runtime_error when a file cannot be written.
+void WriteDataFolder(const Course& course);

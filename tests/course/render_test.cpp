@@ -1,0 +1,163 @@
+#include "course/render/ansitext.h"
+#include "course/render/datafolder.h"
+#include "course/render/handcursor.h"
+#include "course/render/itempicture.h"
+#include "exercise/datafiles.h"
+
+#include "coursefixture.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QtEndian>
+
+#include <stdexcept>
+
+namespace {
+
+quint16 Word(const QByteArray& bytes, int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
+quint32 Long(const QByteArray& bytes, int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
+
+ItemPicture Picture(const char* equation, std::vector<const char*> choices, QSize size = {657, 329}) {
+    ItemPicture picture;
+    picture.Size = size;
+    picture.Heading = QStringLiteral("Решите уравнение:");
+    picture.Note = QStringLiteral("Вопрос 1 из 12");
+    picture.Equation = formula::ParseEquation(equation);
+    for (const char* choice : choices) picture.Choices.push_back(formula::ParseSolutionSet(choice));
+    return picture;
+}
+
+TEST(ItemPicture, FillsItsSizeAndShrinksLongFormulasToFit) {
+    const QImage plain = DrawItemPicture(Picture("sin(x) = 1/2", {"x = pi*n", "x = 2*pi*n", "none", "x = pi/2 + pi*n"}));
+    EXPECT_EQ(plain.size(), QSize(657, 329));
+    EXPECT_EQ(plain.format(), QImage::Format_RGB888);
+
+    // Long choices still fit: three series each, on a narrower task picture.
+    const char* longChoice = "x = -pi/4 + pi*n; x = (-1)^n*arcsin(1/3) + pi*n; x = +-arccos(-2/3) + 2*pi*n";
+    const QImage crowded = DrawItemPicture(Picture("sin(x)^3 + sin(x)^2*cos(x) - sin(x)*cos(x)^2 - cos(x)^3 = 0",
+                                                   {longChoice, longChoice, longChoice, longChoice}, {633, 345}));
+    EXPECT_EQ(crowded.size(), QSize(633, 345));
+
+    // Ink reaches the right part of the picture only where something is drawn:
+    // the long formulas come close to the frame, the short ones do not.
+    const auto rightmostInk = [](const QImage& image) {
+        int rightmost = 0;
+        for (int y = 60; y < image.height() - 4; ++y)
+            for (int x = 4; x < image.width() - 4; ++x)
+                if (qGray(image.pixel(x, y)) < 128) rightmost = std::max(rightmost, x);
+        return rightmost;
+    };
+    EXPECT_LT(rightmostInk(plain), 657 * 2 / 3);
+    EXPECT_GT(rightmostInk(crowded), 633 * 9 / 10);
+    EXPECT_LT(rightmostInk(crowded), 633 - 8);
+
+    EXPECT_EQ(DrawItemPicture(Picture("sin(x) = 1/2", {"x = pi*n", "x = 2*pi*n", "none", "x = pi/2 + pi*n"})), plain)
+        << "the same item always gives the same picture";
+}
+
+TEST(ItemPicture, RefusesWhatCannotBeMadeReadable) {
+    std::string huge = "x = 0";
+    for (int i = 1; i < 40; ++i) huge += "; x = " + std::to_string(i) + "*pi/7 + 2*pi*n";
+    EXPECT_THROW(DrawItemPicture(Picture("sin(7x) = 0", {huge.c_str(), "x = pi*n", "none", "x = 2*pi*n"})),
+                 std::runtime_error);
+}
+
+TEST(HandCursor, IsAWindowsCursorFileWithTheHotspotOnTheFingertip) {
+    const QImage hand = DrawHand();
+    ASSERT_EQ(hand.size(), QSize(32, 32));
+    EXPECT_GT(qAlpha(hand.pixel(HandHotspot)), 128) << "the hotspot is on the hand";
+    EXPECT_EQ(qAlpha(hand.pixel(HandHotspot.x(), 0)), 0) << "and at its top edge";
+    EXPECT_EQ(qAlpha(hand.pixel(31, 0)), 0);
+
+    const QByteArray file = EncodeCursor(hand, HandHotspot);
+    ASSERT_EQ(file.size(), 6 + 16 + 40 + 32 * 32 * 4 + 32 * 4);
+    EXPECT_EQ(Word(file, 2), 2) << "type 2: a cursor";
+    EXPECT_EQ(Word(file, 4), 1);
+    EXPECT_EQ(static_cast<unsigned char>(file[6]), 32);
+    EXPECT_EQ(static_cast<unsigned char>(file[7]), 32);
+    EXPECT_EQ(Word(file, 10), HandHotspot.x());
+    EXPECT_EQ(Word(file, 12), HandHotspot.y());
+    EXPECT_EQ(Long(file, 14), static_cast<quint32>(file.size() - 22));
+    EXPECT_EQ(Long(file, 18), 22u);
+    EXPECT_EQ(Long(file, 22), 40u);
+    EXPECT_EQ(Long(file, 30), 64u) << "the bitmap counts colour and mask rows";
+    EXPECT_EQ(Word(file, 36), 32) << "bits per pixel";
+
+    // The colour rows run bottom-up; the AND mask marks transparent pixels.
+    const int colour = 22 + 40;
+    const int mask = colour + 32 * 32 * 4;
+    const auto maskBit = [&](int x, int y) { return (file[mask + (31 - y) * 4 + x / 8] >> (7 - x % 8)) & 1; };
+    const auto alpha = [&](int x, int y) { return static_cast<unsigned char>(file[colour + ((31 - y) * 32 + x) * 4 + 3]); };
+    EXPECT_EQ(maskBit(31, 0), 1);
+    EXPECT_EQ(alpha(31, 0), 0);
+    EXPECT_EQ(maskBit(HandHotspot.x(), HandHotspot.y()), 0);
+    EXPECT_EQ(alpha(HandHotspot.x(), HandHotspot.y()), qAlpha(hand.pixel(HandHotspot)));
+}
+
+TEST(AnsiText, ConvertsRussianTextToWindows1251) {
+    EXPECT_EQ(Utf8ToWindows1251("Привет, ёж!"), "\xCF\xF0\xE8\xE2\xE5\xF2, \xB8\xE6!");
+    EXPECT_EQ(Utf8ToWindows1251("«Тренажёр» — 1"), "\xAB\xD2\xF0\xE5\xED\xE0\xE6\xB8\xF0\xBB \x97 1");
+    EXPECT_EQ(Utf8ToWindows1251(""), "");
+    EXPECT_THROW(Utf8ToWindows1251("\xE6\xBC\xA2"), std::runtime_error) << "no Chinese in Windows-1251";
+    EXPECT_THROW(Utf8ToWindows1251("\xFF"), std::runtime_error) << "not UTF-8";
+}
+
+// The data folder as the program reads it, written from the small course of
+// the fixture into a working directory of its own.
+class DataFolder : public CourseSourceFolder {
+protected:
+    void SetUp() override {
+        CourseSourceFolder::SetUp();
+        previous_ = std::filesystem::current_path();
+        std::filesystem::create_directories(Folder() / "out");
+        std::filesystem::current_path(Folder() / "out");
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        CourseSourceFolder::TearDown();
+    }
+
+private:
+    std::filesystem::path previous_;
+};
+
+TEST_F(DataFolder, HoldsEveryPictureAndAnswerUnderItsProgramPath) {
+    WriteDataFolder(ReadCourse(Folder()));
+
+    int pictures = 0;
+    for (const TTrainerTopic& topic : TrainerTopics)
+        for (int q = 1; q <= topic.Length; ++q)
+            for (int v = 1; v <= 4; ++v) {
+                const std::string base = TrainerItemPath(topic.FolderPart, std::to_string(q), std::to_string(v), "");
+                EXPECT_EQ(ReadFirstLine(base + ".txt"), "1");
+                QImageReader reader(QString::fromStdString(NativePath(base + topic.PictureExt)));
+                reader.setDecideFormatFromContent(false);
+                reader.setFormat(topic.Number == 1 ? "jpg" : "bmp");
+                const QImage picture = reader.read();
+                ASSERT_FALSE(picture.isNull()) << base;
+                EXPECT_EQ(picture.size(), QSize(657, 329));
+                ++pictures;
+            }
+    EXPECT_EQ(pictures, 408);
+    for (int w = 1; w <= 5; ++w)
+        for (int t = 1; t <= 5; ++t) {
+            EXPECT_EQ(ReadIntegers(TestItemPath(w, t, ".txt"), 1)[0], 1);
+            EXPECT_EQ(QImage(QString::fromStdString(NativePath(TestItemPath(w, t, ".bmp")))).size(), QSize(633, 345));
+        }
+
+    // 24-bit bitmaps, line-end answers, the hint in Windows-1251, the cursor.
+    const std::string bitmap = Get("out/data/tests/2/11.bmp");
+    EXPECT_EQ(bitmap.substr(0, 2), "BM");
+    EXPECT_EQ(static_cast<unsigned char>(bitmap[28]), 24);
+    EXPECT_EQ(Get("out/data/tests/11.txt"), "1\r\n");
+    EXPECT_EQ(Get("out/data/text/text.txt"), Utf8ToWindows1251("Здравствуйте!\r\n«Тренажёр» — решайте уравнения.\r\n"));
+    EXPECT_EQ(Get("out/data/cur/cp_07han.cur"), EncodeCursor(DrawHand(), HandHotspot).toStdString());
+    for (const auto& [path, size] : {std::pair{"Data\\spr\\1.bmp", QSize(409, 1432)},
+                                     std::pair{"data\\Study\\txt.bmp", QSize(671, 5949)}}) {
+        QImageReader reader(QString::fromStdString(NativePath(path)), "bmp");
+        EXPECT_EQ(reader.read().size(), size) << path;
+    }
+    EXPECT_EQ(static_cast<unsigned char>(Get("out/data/Study/txt.bmp")[28]), 24);
+}
+
+}  // namespace
