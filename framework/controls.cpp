@@ -63,6 +63,7 @@ void TControl::Click() {
 TSpeedButton::TSpeedButton(TForm* form, const char* name) : TControl(form, name) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
+    Glyph.OnChange = [this] { update(); };
 }
 
 void TSpeedButton::SetCaption(const QString& caption) {
@@ -155,7 +156,9 @@ void TSpeedButton::leaveEvent(QEvent*) {
 
 // ---------------------------------------------------------------------------
 
-TImage::TImage(TForm* form, const char* name) : TControl(form, name) {}
+TImage::TImage(TForm* form, const char* name) : TControl(form, name) {
+    Picture.OnChange = [this] { update(); };
+}
 
 QSize TImage::DrawnSize(QSize picture, QSize area, bool stretch, bool proportional) {
     if (!stretch) return picture;

@@ -39,8 +39,10 @@ void InstallFontSubstitutions() {
 void TPicture::LoadFromFile(const std::string& composedPath) { Replace(LoadPictureFile(composedPath)); }
 
 void TPicture::SetBuiltIn(const char* resourcePath) {
-    Replace(QImage());
+    image_ = QImage();
     builtIn_ = QString::fromUtf8(resourcePath);
+    builtInSize_ = QSize();
+    Changed();
 }
 
 void TPicture::Assign(const QImage& image) { Replace(image); }
@@ -49,7 +51,12 @@ void TPicture::Replace(QImage image) {
     image_ = std::move(image);
     builtIn_.clear();
     builtInSize_ = QSize();
+    Changed();
+}
+
+void TPicture::Changed() {
     ++generation_;
+    if (OnChange) OnChange();
 }
 
 bool TPicture::Empty() const { return builtIn_.isEmpty() && image_.isNull(); }

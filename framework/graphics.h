@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class QPainter;
@@ -56,8 +57,12 @@ public:
     // Changes whenever the picture does, so drawings of it can be cached.
     quint64 Generation() const { return generation_; }
 
+    // Called after every change, so the control showing the picture redraws it.
+    std::function<void()> OnChange;
+
 private:
     void Replace(QImage image);
+    void Changed();
 
     mutable QImage image_;
     QString builtIn_;  // not yet decoded while non-empty

@@ -276,6 +276,30 @@ TEST_F(Forms, APictureThatFailsToLoadLeavesThePreviousOne) {
     EXPECT_EQ(image->Picture.Image(), red);
 }
 
+// What the screen shows of a widget, as the window system last drew it.
+QRgb ScreenPixel(const QWidget* widget, QPoint at) {
+    const QPoint inWindow = widget->mapTo(widget->window(), at);
+    const QPixmap shot = widget->screen()->grabWindow(widget->window()->winId(), inWindow.x(), inWindow.y(), 1, 1);
+    return shot.toImage().pixel(0, 0) & RGB_MASK;
+}
+
+TEST_F(Forms, APictureChangedOnAShownWindowIsDrawnAtOnce) {
+    TForm* form = Create();
+    form->resize(200, 100);
+    auto* image = new TImage(form, "Image1");
+    image->SetBounds(10, 10, 40, 40);
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    image->Picture.Assign(picture);
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ScreenPixel(image, {5, 5}) == (QColor(Qt::red).rgb() & RGB_MASK); }));
+
+    picture.fill(Qt::blue);
+    image->Picture.Assign(picture);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ScreenPixel(image, {5, 5}) == (QColor(Qt::blue).rgb() & RGB_MASK); }))
+        << "the window is not drawn anew only because its picture changed";
+}
+
 TEST_F(Forms, ClickAndMouseMoveReachOnlyTheControlUnderThePointer) {
     TForm* form = Create();
     form->resize(200, 100);
