@@ -1,0 +1,25 @@
+// What the benchmarks share: the demo course as working directory, waiting
+// for a window or control to be drawn, and a report of each program figure
+// beside its floor.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+
+// Makes the rendered demo course the working directory.
+void EnterDemoCourse();
+
+// Processes events until widget has been painted once more.
+class PaintWatch {
+public:
+    explicit PaintWatch(QWidget* widget);
+    ~PaintWatch();
+    void Wait();
+
+private:
+    class Filter;
+    QPointer<QWidget> widget_;
+    Filter* filter_;
+};

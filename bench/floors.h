@@ -1,0 +1,18 @@
+// The floors the program's figures are measured against: the same work done
+// with nothing but Qt, libjpeg and plain file reads.
+#pragma once
+
+#include <QImage>
+
+#include <string>
+
+// The bytes of a file, read with one plain read.
+std::string PlainRead(const std::string& path);
+
+// A JPEG file decoded with libjpeg into 32-bit pixels, as simply as libjpeg
+// allows.
+QImage PlainJpeg(const std::string& path);
+
+// An uncompressed 24-bit bottom-up BMP read plainly and its rows copied into
+// 32-bit pixels; the least any BMP loader can do.
+QImage PlainBmp(const std::string& path);
