@@ -155,7 +155,9 @@ void TSpeedButton::leaveEvent(QEvent*) {
 
 // ---------------------------------------------------------------------------
 
-TImage::TImage(TForm* form, const char* name) : TControl(form, name) {}
+TImage::TImage(TForm* form, const char* name) : TControl(form, name) {
+    Picture.OnChange = [this] { update(); };
+}
 
 QSize TImage::DrawnSize(QSize picture, QSize area, bool stretch, bool proportional) {
     if (!stretch) return picture;

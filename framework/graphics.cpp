@@ -50,6 +50,7 @@ void TPicture::Replace(QImage image) {
     builtIn_.clear();
     builtInSize_ = QSize();
     ++generation_;
+    if (OnChange) OnChange();
 }
 
 bool TPicture::Empty() const { return builtIn_.isEmpty() && image_.isNull(); }

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class QPainter;
@@ -55,6 +56,8 @@ public:
     const QImage& Image() const;
     // Changes whenever the picture does, so drawings of it can be cached.
     quint64 Generation() const { return generation_; }
+    // Called after every change of the picture, so its control can redraw.
+    std::function<void()> OnChange;
 
 private:
     void Replace(QImage image);

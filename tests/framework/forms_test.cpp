@@ -14,6 +14,19 @@
 
 namespace {
 
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* widget, int& paints) : paints_(paints) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints_;
+        return false;
+    }
+
+private:
+    int& paints_;
+};
+
 // Runs action from the event loop as soon as the current handler waits in one.
 void Soon(std::function<void()> action) { QTimer::singleShot(0, qApp, std::move(action)); }
 
@@ -274,6 +287,22 @@ TEST_F(Forms, APictureThatFailsToLoadLeavesThePreviousOne) {
     image->Picture.Assign(red);
     EXPECT_THROW(image->Picture.LoadFromFile("data\\pict\\missing.jpg"), std::exception);
     EXPECT_EQ(image->Picture.Image(), red);
+}
+
+TEST_F(Forms, AnImageOnTheScreenRedrawsWhenItsPictureChanges) {
+    TForm* form = Create();
+    auto* image = new TImage(form, "Image1");
+    image->SetBounds(0, 0, 50, 50);
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QApplication::processEvents();
+
+    int paints = 0;
+    PaintCounter counter(image, paints);
+    QImage blue(30, 20, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    image->Picture.Assign(blue);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 1000)) << "the new picture reaches the screen";
 }
 
 TEST_F(Forms, ClickAndMouseMoveReachOnlyTheControlUnderThePointer) {
