@@ -55,7 +55,9 @@ protected:
 
     static QString BoxText() { return Kontr->ComboBox1->Text(); }
     // The task whose picture is in view; 0 for none.
-    static int TaskInView() { return Kontr->Image2->Picture.Empty() ? 0 : SizeOf(Kontr->Image2).width() - TaskWidth(0); }
+    static int TaskInView() {
+        return Kontr->Image2->Picture.Empty() ? 0 : SizeOf(Kontr->Image2).width() - TaskWidth(0);
+    }
 
     // The program's other windows are usable again.
     static bool NothingModal() { return QApplication::activeModalWidget() == nullptr; }
@@ -96,8 +98,7 @@ TEST_F(ControlTestWindow, AWholeRunEndsWithTheCountAndTheMarkAndClosesTheWindow)
             }
         });
 
-        const std::vector<std::pair<int, QString>> expected{
-            {2, "?"}, {3, "?"}, {4, "?"}, {5, "?"}, {5, "?"}};
+        const std::vector<std::pair<int, QString>> expected{{2, "?"}, {3, "?"}, {4, "?"}, {5, "?"}, {5, "?"}};
         EXPECT_EQ(afterEachAnswer, expected) << "the next task in view and the box back at \"?\" after every answer";
         ASSERT_EQ(dialogs->Shown, (std::vector<RecordedDialog>{{RecordedDialog::Message, c.message}}));
         const std::string& text = dialogs->Shown[0].text;
@@ -186,6 +187,8 @@ TEST_F(ControlTestWindow, WithoutTheVariantFileTheWindowStillOpensWithThePicture
     StartProgram();
     PutTestVariant(1, {"3", "3", "3", "3", "3"});
 
+    // The variant buttons write the file just before they show the window, so
+    // the window is shown here as they show it, with the file gone.
     // Before any run: nothing in the picture area.
     Soon([] {
         EXPECT_TRUE(Kontr->isVisible());
