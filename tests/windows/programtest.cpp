@@ -7,8 +7,12 @@
 #include "windows/programwindows.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
 
 void ProgramTest::SetUp() {
     TempDataFolder::SetUp();
@@ -77,3 +81,8 @@ void ProgramTest::WhenUsable(const TForm* form, std::function<void()> action) {
 }
 
 void ProgramTest::Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+
+std::string ProgramTest::CannotOpenText(const std::string& path) {
+    const QString full = QDir::toNativeSeparators(QDir::current().absoluteFilePath(QString::fromStdString(path)));
+    return "Cannot open file \"" + full.toStdString() + "\". " + std::strerror(ENOENT) + ".";
+}

@@ -59,5 +59,10 @@ protected:
     static void WhenUsable(const TForm* form, std::function<void()> action);
     static void Click(QWidget* control);
 
+    // The error box text for a picture file that does not exist: its full
+    // native path (path is relative to the working directory, with forward
+    // slashes) and the system's description of a missing file.
+    static std::string CannotOpenText(const std::string& path);
+
     RecordingDialogs* dialogs = nullptr;
 };
