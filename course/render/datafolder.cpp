@@ -5,8 +5,7 @@
 #include "course/render/itempicture.h"
 #include "exercise/datafiles.h"
 #include "exercise/trainer.h"
-#include "sheets/referencesheet.h"
-#include "sheets/studyguide.h"
+#include "pictures/drawing/picturedrawing.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -83,9 +82,9 @@ void WriteHint(const Course& course) {
 // program's picture library and written here once it provides them.
 void WriteSheets() {
     MakeFolder("Data\\spr");
-    SavePicture(DrawReferenceSheet(), "Data\\spr\\1.bmp");
+    SavePicture(pictures::DrawReferenceSheet(pictures::ReferenceSheetSize), "Data\\spr\\1.bmp");
     MakeFolder("data\\Study");
-    SavePicture(DrawStudyGuide(), "data\\Study\\txt.bmp");
+    SavePicture(pictures::DrawStudyGuide(pictures::StudyGuideSize), "data\\Study\\txt.bmp");
 }
 
 void WriteCursor() {

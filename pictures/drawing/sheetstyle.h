@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QString>
 
-namespace sheetstyle {
+namespace pictures::sheetstyle {
 
 extern const QColor Paper;    // the background
 extern const QColor Ink;      // text and formulas
@@ -21,4 +21,4 @@ QImage BlankSheet(QSize size);
 qreal DrawHeading(QPainter& painter, const QString& title, qreal y, qreal width, qreal size);
 qreal HeadingHeight(qreal size);
 
-}  // namespace sheetstyle
+}  // namespace pictures::sheetstyle

@@ -1,7 +1,7 @@
 // Numeric evaluation of formula trees.
 #pragma once
 
-#include "formula/expression.h"
+#include "course/formula/expression.h"
 
 #include <string>
 #include <utility>

@@ -1,9 +1,12 @@
-#include "sheets/referencesheet.h"
+#include "pictures/drawing/referencesheet.h"
 
-#include "mathtext/mathtext.h"
-#include "sheets/sheetstyle.h"
+#include "pictures/drawing/picturedrawing.h"
+#include "pictures/drawing/sheetstyle.h"
+#include "pictures/mathtext/mathtext.h"
 
 #include <algorithm>
+
+namespace pictures {
 
 const std::vector<FormulaSection>& ReferenceFormulas() {
     static const std::vector<FormulaSection> sections = {
@@ -128,3 +131,5 @@ QImage DrawReferenceSheet(QSize size) {
     }
     return sheet;
 }
+
+}  // namespace pictures

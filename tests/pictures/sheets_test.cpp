@@ -1,9 +1,10 @@
-#include "sheets/referencesheet.h"
-#include "sheets/studyguide.h"
+#include "pictures/drawing/picturedrawing.h"
+#include "pictures/drawing/referencesheet.h"
+#include "pictures/drawing/studyguide.h"
 
-#include "formula/check.h"
-#include "formula/evaluate.h"
-#include "formula/roots.h"
+#include "course/formula/check.h"
+#include "course/formula/evaluate.h"
+#include "course/formula/roots.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ bool HoldsEverywhere(const char* text, int* definedPoints = nullptr) {
 }
 
 TEST(ReferenceSheet, EveryFormulaIsTrue) {
-    for (const FormulaSection& section : ReferenceFormulas()) {
+    for (const pictures::FormulaSection& section : pictures::ReferenceFormulas()) {
         for (const char* formula : section.Formulas) {
             SCOPED_TRACE(formula);
             int defined = 0;
@@ -59,7 +60,7 @@ TEST(ReferenceSheet, EveryFormulaIsTrue) {
 
 TEST(ReferenceSheet, CoversTheFormulasOfTheCourse) {
     std::vector<std::string> titles;
-    for (const FormulaSection& section : ReferenceFormulas()) titles.push_back(section.Title);
+    for (const pictures::FormulaSection& section : pictures::ReferenceFormulas()) titles.push_back(section.Title);
     for (const char* wanted : {"Основные тождества", "Формулы сложения", "Формулы двойного угла",
                                "Формулы половинного угла", "Сумма и разность функций", "Произведение функций",
                                "Универсальная подстановка", "Формулы тройного угла"})
@@ -67,8 +68,8 @@ TEST(ReferenceSheet, CoversTheFormulasOfTheCourse) {
 }
 
 TEST(StudyGuide, EveryWorkedExampleIsSolvedRight) {
-    ASSERT_EQ(StudySections().size(), 9u) << "one section per type of equation";
-    for (const StudySection& section : StudySections()) {
+    ASSERT_EQ(pictures::StudySections().size(), 9u) << "one section per type of equation";
+    for (const pictures::StudySection& section : pictures::StudySections()) {
         SCOPED_TRACE(section.Example);
         const formula::Equation equation = formula::ParseEquation(section.Example);
         const formula::RootSearch roots = formula::FindRoots(equation, formula::CheckedInterval.From,
@@ -89,18 +90,18 @@ double FilledDepth(const QImage& sheet) {
 }
 
 TEST(Sheets, AreDrawnAtTheirSizeInTwentyFourBitsAndFilled) {
-    const QImage reference = DrawReferenceSheet();
+    const QImage reference = pictures::DrawReferenceSheet(pictures::ReferenceSheetSize);
     EXPECT_EQ(reference.size(), QSize(409, 1432));
     EXPECT_EQ(reference.format(), QImage::Format_RGB888);
     EXPECT_GT(FilledDepth(reference), 0.95);
 
-    const QImage guide = DrawStudyGuide();
+    const QImage guide = pictures::DrawStudyGuide(pictures::StudyGuideSize);
     EXPECT_EQ(guide.size(), QSize(671, 5949));
     EXPECT_EQ(guide.format(), QImage::Format_RGB888);
     EXPECT_GT(FilledDepth(guide), 0.9);
 
     // A smaller sheet takes smaller formulas and still holds all of them.
-    EXPECT_GT(FilledDepth(DrawReferenceSheet({409, 1100})), 0.9);
+    EXPECT_GT(FilledDepth(pictures::DrawReferenceSheet({409, 1100})), 0.9);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "formula/evaluate.h"
+#include "course/formula/evaluate.h"
 
 #include <cmath>
 #include <limits>

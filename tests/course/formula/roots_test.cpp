@@ -1,4 +1,4 @@
-#include "formula/roots.h"
+#include "course/formula/roots.h"
 
 #include <gtest/gtest.h>
 

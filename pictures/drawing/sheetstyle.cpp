@@ -1,8 +1,8 @@
-#include "sheets/sheetstyle.h"
+#include "pictures/drawing/sheetstyle.h"
 
-#include "mathtext/mathtext.h"
+#include "pictures/mathtext/mathtext.h"
 
-namespace sheetstyle {
+namespace pictures::sheetstyle {
 
 const QColor Paper(255, 253, 246);
 const QColor Ink(20, 20, 28);
@@ -30,4 +30,4 @@ qreal DrawHeading(QPainter& painter, const QString& title, qreal y, qreal width,
     return height;
 }
 
-}  // namespace sheetstyle
+}  // namespace pictures::sheetstyle

@@ -1,4 +1,4 @@
-#include "formula/expression.h"
+#include "course/formula/expression.h"
 
 #include <gtest/gtest.h>
 

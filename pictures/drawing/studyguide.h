@@ -1,11 +1,11 @@
-// The study guide: a numbered section per type of equation, each with a short
-// explanation and a worked example. See referencesheet.h for how it is used.
+// The text of the study guide, which DrawStudyGuide (picturedrawing.h) sets:
+// a numbered section per type of equation, each with a short explanation and
+// a worked example.
 #pragma once
 
-#include <QImage>
-#include <QSize>
-
 #include <vector>
+
+namespace pictures {
 
 // Paragraphs are markup for mathtext::Paragraph: text with formulas between
 // dollar signs. The example and its answer are in the formula language, so
@@ -20,5 +20,4 @@ struct StudySection {
 
 const std::vector<StudySection>& StudySections();
 
-// The study guide at the given size (the course's is 671 x 5949), 24-bit.
-QImage DrawStudyGuide(QSize size = {671, 5949});
+}  // namespace pictures

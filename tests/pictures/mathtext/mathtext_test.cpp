@@ -1,4 +1,4 @@
-#include "mathtext/mathtext.h"
+#include "pictures/mathtext/mathtext.h"
 
 #include <QImage>
 

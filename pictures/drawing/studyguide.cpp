@@ -1,10 +1,13 @@
-#include "sheets/studyguide.h"
+#include "pictures/drawing/studyguide.h"
 
-#include "formula/expression.h"
-#include "mathtext/mathtext.h"
-#include "sheets/sheetstyle.h"
+#include "course/formula/expression.h"
+#include "pictures/drawing/picturedrawing.h"
+#include "pictures/drawing/sheetstyle.h"
+#include "pictures/mathtext/mathtext.h"
 
 #include <algorithm>
+
+namespace pictures {
 
 const std::vector<StudySection>& StudySections() {
     static const std::vector<StudySection> sections = {
@@ -220,3 +223,5 @@ QImage DrawStudyGuide(QSize size) {
     }
     return sheet;
 }
+
+}  // namespace pictures
