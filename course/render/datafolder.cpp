@@ -1,10 +1,10 @@
 #include "course/render/datafolder.h"
 
-#include "course/render/ansitext.h"
 #include "course/render/handcursor.h"
 #include "course/render/itempicture.h"
 #include "exercise/datafiles.h"
 #include "exercise/trainer.h"
+#include "framework/ansi.h"
 #include "pictures/drawing/picturedrawing.h"
 
 #include <filesystem>
@@ -70,10 +70,22 @@ void WriteTest(const Course& course) {
     }
 }
 
-void WriteHint(const Course& course) {
-    MakeFolder("data\\text");
+// The hint text file's bytes: each line in Windows-1251 with CR LF after it.
+// A character that Windows-1251 lacks would reach the pupil as "?", so it
+// fails the line instead.
+std::string HintFileText(const Course& course) {
     std::string text;
-    for (const std::string& line : course.HintLines) text += Utf8ToWindows1251(line) + "\r\n";
+    for (const std::string& line : course.HintLines) {
+        const std::string ansi = Utf8ToWindows1251(line);
+        if (Windows1251ToUtf8(ansi) != line)
+            throw std::runtime_error("hint.txt: not representable in Windows-1251: \"" + line + "\"");
+        text += ansi + "\r\n";
+    }
+    return text;
+}
+
+void WriteHint(const std::string& text) {
+    MakeFolder("data\\text");
     WriteTextFile("data\\text\\text.txt", text);
 }
 
@@ -96,9 +108,10 @@ void WriteCursor() {
 }  // namespace
 
 void WriteDataFolder(const Course& course) {
+    const std::string hint = HintFileText(course);  // before anything is written
     WriteTrainer(course);
     WriteTest(course);
-    WriteHint(course);
+    WriteHint(hint);
     WriteSheets();
     WriteCursor();
 }
