@@ -21,6 +21,8 @@ const Picture Pictures[] = {
     {"check.png", {237, 74}, FileFormat::Png, DrawCheckGlyph},
     {"splash.jpg", SplashSize, FileFormat::Jpeg, DrawSplash},
     {"wrong.png", {2383, 2301}, FileFormat::Png, DrawWrongAnswer},
+    {"referencesheet.png", ReferenceSheetSize, FileFormat::Png, DrawReferenceSheet},
+    {"studyguide.png", StudyGuideSize, FileFormat::Png, DrawStudyGuide},
     {"icon.png", {32, 32}, FileFormat::Png, DrawIcon},
     {"icon.ico", {32, 32}, FileFormat::Icon, DrawIcon},
 };
