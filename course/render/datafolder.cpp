@@ -89,10 +89,12 @@ void WriteHint(const std::string& text) {
     WriteTextFile("data\\text\\text.txt", text);
 }
 
-// The reference sheet and the study guide, drawn as the program carries them.
-// The splash picture and the course banner (data\pict) are drawn by the
-// program's picture library and written here once it provides them.
-void WriteSheets() {
+// The splash picture, the course banner, the reference sheet and the study
+// guide, drawn as the program carries them.
+void WritePictures() {
+    MakeFolder("data\\pict");
+    SavePicture(pictures::DrawSplash(pictures::SplashSize), "data\\pict\\logo.jpg");
+    SavePicture(pictures::DrawCourseBanner(pictures::CourseBannerSize), "data\\pict\\velmora.jpg");
     MakeFolder("Data\\spr");
     SavePicture(pictures::DrawReferenceSheet(pictures::ReferenceSheetSize), "Data\\spr\\1.bmp");
     MakeFolder("data\\Study");
@@ -112,6 +114,6 @@ void WriteDataFolder(const Course& course) {
     WriteTrainer(course);
     WriteTest(course);
     WriteHint(hint);
-    WriteSheets();
+    WritePictures();
     WriteCursor();
 }

@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -146,9 +147,12 @@ TEST_F(DataFolder, HoldsEveryPictureAndAnswerUnderItsProgramPath) {
               "\xAB\xD2\xF0\xE5\xED\xE0\xE6\xB8\xF0\xBB \x97 \xF0\xE5\xF8\xE0\xE9\xF2\xE5 "
               "\xF3\xF0\xE0\xE2\xED\xE5\xED\xE8\xFF.\r\n");
     EXPECT_EQ(Get("out/data/cur/cp_07han.cur"), EncodeCursor(DrawHand(), HandHotspot).toStdString());
-    for (const auto& [path, size] : {std::pair{"Data\\spr\\1.bmp", QSize(409, 1432)},
-                                     std::pair{"data\\Study\\txt.bmp", QSize(671, 5949)}}) {
-        QImageReader reader(QString::fromStdString(NativePath(path)), "bmp");
+    for (const auto& [path, format, size] : {std::tuple{"data\\pict\\logo.jpg", "jpg", QSize(1731, 1688)},
+                                             std::tuple{"data\\pict\\velmora.jpg", "jpg", QSize(3564, 799)},
+                                             std::tuple{"Data\\spr\\1.bmp", "bmp", QSize(409, 1432)},
+                                             std::tuple{"data\\Study\\txt.bmp", "bmp", QSize(671, 5949)}}) {
+        QImageReader reader(QString::fromStdString(NativePath(path)), format);
+        reader.setDecideFormatFromContent(false);
         EXPECT_EQ(reader.read().size(), size) << path;
     }
     EXPECT_EQ(static_cast<unsigned char>(Get("out/data/Study/txt.bmp")[28]), 24);
