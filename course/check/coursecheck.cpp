@@ -56,6 +56,12 @@ std::optional<std::string> FormatOfContent(const std::string& bytes) {
     return std::nullopt;
 }
 
+// A control character U+0080 to U+009F, which some systems give the byte
+// that Windows-1251 leaves undefined.
+bool IsC1Control(const std::string& utf8) {
+    return utf8.size() == 2 && static_cast<unsigned char>(utf8[0]) == 0xC2 && static_cast<unsigned char>(utf8[1]) < 0xA0;
+}
+
 // The bytes Windows-1251 gives a character to, and the control characters a
 // text file holds: tab, line feed, carriage return.
 bool IsTextByte(unsigned char byte) {
@@ -63,7 +69,9 @@ bool IsTextByte(unsigned char byte) {
         std::array<bool, 256> table{};
         for (int b = 0; b < 256; ++b) {
             const std::string one(1, static_cast<char>(b));
-            table[b] = b >= 0x20 ? Utf8ToWindows1251(Windows1251ToUtf8(one)) == one : b == '\t' || b == '\n' || b == '\r';
+            const std::string utf8 = Windows1251ToUtf8(one);
+            table[b] = b >= 0x20 ? !IsC1Control(utf8) && Utf8ToWindows1251(utf8) == one
+                                 : b == '\t' || b == '\n' || b == '\r';
         }
         return table;
     }();
