@@ -82,13 +82,29 @@ std::string AnsiToUtf8(std::string_view ansi) {
 #ifdef _WIN32
     return FromWide(ToWide(ansi, CP_ACP), CP_UTF8);
 #else
-    return Convert(ansi, "UTF-8", "WINDOWS-1251", [](const unsigned char*, std::size_t) { return std::size_t(1); });
+    return Windows1251ToUtf8(ansi);
 #endif
 }
 
 std::string Utf8ToAnsi(std::string_view utf8) {
 #ifdef _WIN32
     return FromWide(ToWide(utf8, CP_UTF8), GetACP());
+#else
+    return Utf8ToWindows1251(utf8);
+#endif
+}
+
+std::string Windows1251ToUtf8(std::string_view text) {
+#ifdef _WIN32
+    return FromWide(ToWide(text, 1251), CP_UTF8);
+#else
+    return Convert(text, "UTF-8", "WINDOWS-1251", [](const unsigned char*, std::size_t) { return std::size_t(1); });
+#endif
+}
+
+std::string Utf8ToWindows1251(std::string_view utf8) {
+#ifdef _WIN32
+    return FromWide(ToWide(utf8, CP_UTF8), 1251);
 #else
     return Convert(utf8, "WINDOWS-1251", "UTF-8", Utf8SequenceLength);
 #endif

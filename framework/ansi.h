@@ -12,3 +12,8 @@ std::string AnsiToUtf8(std::string_view ansi);
 // UTF-8 text as ANSI bytes. A character without an ANSI form, and a byte that
 // is not valid UTF-8, becomes '?'.
 std::string Utf8ToAnsi(std::string_view utf8);
+
+// The same two conversions for Windows-1251 whatever the system's code page:
+// the course tools write and check the Russian course's files in it.
+std::string Windows1251ToUtf8(std::string_view text);
+std::string Utf8ToWindows1251(std::string_view utf8);

@@ -16,6 +16,8 @@ inline constexpr char TopicGlyph[] = ":/pictures/topic.png";
 inline constexpr char CheckGlyph[] = ":/pictures/check.png";
 inline constexpr char Splash[] = ":/pictures/splash.jpg";
 inline constexpr char WrongAnswer[] = ":/pictures/wrong.png";
+inline constexpr char ReferenceSheet[] = ":/pictures/referencesheet.png";
+inline constexpr char StudyGuide[] = ":/pictures/studyguide.png";
 inline constexpr char Icon[] = ":/pictures/icon.png";
 inline constexpr char IconIco[] = ":/pictures/icon.ico";
 

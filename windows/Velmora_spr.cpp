@@ -12,7 +12,7 @@ TSpr::TSpr() {
     SetFont(SansSerifFont);
 
     Image1 = MakeImage(this, "Image1", {0, 0, 650, 169}, TAlign::alTop, true, pictures::CourseBanner);
-    Image2 = MakeImage(this, "Image2", {0, 169, 650, 1561}, TAlign::alTop, true, nullptr);
+    Image2 = MakeImage(this, "Image2", {0, 169, 650, 1561}, TAlign::alTop, true, pictures::ReferenceSheet);
     Image2->Proportional = true;
     SpeedButton1 = MakeSpeedButton(this, "SpeedButton1", {480, 168, 81, 81}, QStringLiteral("Выход"),
                                    pictures::DoorGlyph);

@@ -1,12 +1,11 @@
 #include "course/render/datafolder.h"
 
-#include "course/render/ansitext.h"
 #include "course/render/handcursor.h"
 #include "course/render/itempicture.h"
 #include "exercise/datafiles.h"
 #include "exercise/trainer.h"
-#include "sheets/referencesheet.h"
-#include "sheets/studyguide.h"
+#include "framework/ansi.h"
+#include "pictures/drawing/picturedrawing.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -71,21 +70,35 @@ void WriteTest(const Course& course) {
     }
 }
 
-void WriteHint(const Course& course) {
-    MakeFolder("data\\text");
+// The hint text file's bytes: each line in Windows-1251 with CR LF after it.
+// A character that Windows-1251 lacks would reach the pupil as "?", so it
+// fails the line instead.
+std::string HintFileText(const Course& course) {
     std::string text;
-    for (const std::string& line : course.HintLines) text += Utf8ToWindows1251(line) + "\r\n";
+    for (const std::string& line : course.HintLines) {
+        const std::string ansi = Utf8ToWindows1251(line);
+        if (Windows1251ToUtf8(ansi) != line)
+            throw std::runtime_error("hint.txt: not representable in Windows-1251: \"" + line + "\"");
+        text += ansi + "\r\n";
+    }
+    return text;
+}
+
+void WriteHint(const std::string& text) {
+    MakeFolder("data\\text");
     WriteTextFile("data\\text\\text.txt", text);
 }
 
-// The reference sheet and the study guide, drawn as the program carries them.
-// The splash picture and the course banner (data\pict) are drawn by the
-// program's picture library and written here once it provides them.
-void WriteSheets() {
+// The splash picture, the course banner, the reference sheet and the study
+// guide, drawn as the program carries them.
+void WritePictures() {
+    MakeFolder("data\\pict");
+    SavePicture(pictures::DrawSplash(pictures::SplashSize), "data\\pict\\logo.jpg");
+    SavePicture(pictures::DrawCourseBanner(pictures::CourseBannerSize), "data\\pict\\velmora.jpg");
     MakeFolder("Data\\spr");
-    SavePicture(DrawReferenceSheet(), "Data\\spr\\1.bmp");
+    SavePicture(pictures::DrawReferenceSheet(pictures::ReferenceSheetSize), "Data\\spr\\1.bmp");
     MakeFolder("data\\Study");
-    SavePicture(DrawStudyGuide(), "data\\Study\\txt.bmp");
+    SavePicture(pictures::DrawStudyGuide(pictures::StudyGuideSize), "data\\Study\\txt.bmp");
 }
 
 void WriteCursor() {
@@ -97,9 +110,10 @@ void WriteCursor() {
 }  // namespace
 
 void WriteDataFolder(const Course& course) {
+    const std::string hint = HintFileText(course);  // before anything is written
     WriteTrainer(course);
     WriteTest(course);
-    WriteHint(course);
-    WriteSheets();
+    WriteHint(hint);
+    WritePictures();
     WriteCursor();
 }

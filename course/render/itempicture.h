@@ -2,8 +2,8 @@
 // large in the middle, and the four answer choices numbered 1 to 4.
 #pragma once
 
-#include "formula/expression.h"
-#include "mathtext/mathtext.h"
+#include "course/formula/expression.h"
+#include "pictures/mathtext/mathtext.h"
 
 #include <QImage>
 #include <QString>

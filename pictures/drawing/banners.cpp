@@ -6,6 +6,7 @@
 
 #include <QLinearGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -68,24 +69,17 @@ void PaintTriangle(QPainter& painter) {
     painter.setPen(QPen(QColor(0xb0, 0x23, 0x6e), 7));
     painter.drawArc(QRectF(a.x() - radius, a.y() - radius, 2 * radius, 2 * radius), 180 * 16, -qRound(angle * 16));
 
-    painter.setPen(Ink);
-    const QFont vertex = FontOf(Face::Serif, 92, false, true);
-    painter.setFont(vertex);
-    painter.drawText(QRectF(a.x() - 10, a.y() - 10, 120, 120), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("A"));
-    painter.drawText(QRectF(b.x() - 130, b.y() - 120, 120, 120), Qt::AlignRight | Qt::AlignTop, QStringLiteral("B"));
-    painter.drawText(QRectF(c.x() - 130, c.y() - 10, 120, 120), Qt::AlignRight | Qt::AlignTop, QStringLiteral("C"));
+    DrawFormulaCentred(painter, SetFormula("A", 92, Ink), a + QPointF(20, 75));
+    DrawFormulaCentred(painter, SetFormula("B", 92, Ink), b + QPointF(-55, -45));
+    DrawFormulaCentred(painter, SetFormula("C", 92, Ink), c + QPointF(-55, 75));
 
-    Formula(84).Text(QStringLiteral("a")).DrawCentred(painter, QPointF(c.x() - 52, (b.y() + c.y()) / 2 + 30));
-    Formula(84).Text(QStringLiteral("b")).DrawCentred(painter, QPointF((a.x() + c.x()) / 2, c.y() + 88));
-    Formula(84).Text(QStringLiteral("c")).DrawCentred(painter, QPointF((a.x() + b.x()) / 2 + 60, (a.y() + b.y()) / 2 - 20));
-    painter.setPen(QColor(0xb0, 0x23, 0x6e));
-    Formula(76).Text(QStringLiteral("α")).DrawCentred(painter, QPointF(a.x() - 215, a.y() - 30));
+    DrawFormulaCentred(painter, SetFormula("a", 84, Ink), QPointF(c.x() - 52, (b.y() + c.y()) / 2 + 30));
+    DrawFormulaCentred(painter, SetFormula("b", 84, Ink), QPointF((a.x() + c.x()) / 2, c.y() + 88));
+    DrawFormulaCentred(painter, SetFormula("c", 84, Ink), QPointF((a.x() + b.x()) / 2 + 60, (a.y() + b.y()) / 2 - 20));
+    DrawFormulaCentred(painter, SetFormula("alpha", 76, QColor(0xb0, 0x23, 0x6e)), QPointF(a.x() - 215, a.y() - 30));
 
-    painter.setPen(Ink);
-    Formula(86).Text(QStringLiteral("sin α = ")).Fraction(QStringLiteral("a"), QStringLiteral("c"))
-        .Draw(painter, QPointF(600, 250));
-    Formula(86).Text(QStringLiteral("cos α = ")).Fraction(QStringLiteral("b"), QStringLiteral("c"))
-        .Draw(painter, QPointF(690, 450));
+    DrawFormula(painter, SetFormula("sin(alpha) = a/c", 86, Ink), QPointF(600, 250));
+    DrawFormula(painter, SetFormula("cos(alpha) = b/c", 86, Ink), QPointF(690, 450));
 }
 
 void PaintCourseTitle(QPainter& painter) {
@@ -109,13 +103,13 @@ void PaintFormulaCard(QPainter& painter) {
     painter.setBrush(QColor(255, 255, 255, 215));
     painter.drawRoundedRect(card, 36, 36);
 
-    painter.setPen(Ink);
-    const qreal size = 74;
+    const qreal size = 66;  // the widest formula keeps clear of the frame
     const qreal middle = card.center().x();
-    Formula(size).Text(QStringLiteral("sin²α + cos²α = 1")).DrawCentred(painter, QPointF(middle, card.top() + 130));
-    Formula(size).Text(QStringLiteral("tg α = ")).Fraction(QStringLiteral("sin α"), QStringLiteral("cos α"))
-        .DrawCentred(painter, QPointF(middle, card.top() + 310));
-    Formula(size).Text(QStringLiteral("tg α · ctg α = 1")).DrawCentred(painter, QPointF(middle, card.top() + 490));
+    DrawFormulaCentred(painter, SetFormula("sin(alpha)^2 + cos(alpha)^2 = 1", size, Ink),
+                       QPointF(middle, card.top() + 130));
+    DrawFormulaCentred(painter, SetFormula("tg(alpha) = sin(alpha)/cos(alpha)", size, Ink),
+                       QPointF(middle, card.top() + 310));
+    DrawFormulaCentred(painter, SetFormula("tg(alpha)·ctg(alpha) = 1", size, Ink), QPointF(middle, card.top() + 490));
 }
 
 // ---- Test banner, designed at 3937 x 748 ----
@@ -158,13 +152,14 @@ void PaintTestGround(QPainter& painter) {
 }
 
 // A small equation on a ribbon, one on each side of the word.
-void PaintEquationBadge(QPainter& painter, QPointF centre, Formula formula) {
-    const QRectF badge(centre.x() - formula.Width() / 2 - 55, centre.y() - 115, formula.Width() + 110, 200);
+void PaintEquationBadge(QPainter& painter, QPointF centre, const char* equation) {
+    const mathtext::Formula formula = SetFormula(equation, 130, QColor(0x23, 0x2a, 0x6e));
+    const QSizeF room(formula.Width() + 110, std::max(200.0, formula.Height() + 50));
+    const QRectF badge(centre - QPointF(room.width(), room.height()) / 2, room);
     painter.setPen(QPen(QColor(0x6b, 0x16, 0x5c), 8));
     painter.setBrush(QColor(0xff, 0xfb, 0xe8));
     painter.drawRoundedRect(badge, 40, 40);
-    painter.setPen(QColor(0x23, 0x2a, 0x6e));
-    formula.DrawCentred(painter, QPointF(centre.x(), centre.y() + 33));
+    formula.Draw(painter, centre - QPointF(formula.Width(), formula.Height()) / 2);
 }
 
 void PaintTestTitle(QPainter& painter) {
@@ -199,8 +194,8 @@ QImage DrawTestBanner(QSize size) {
     QPainter painter;
     BeginDesign(painter, image, TestDesign);
     PaintTestGround(painter);
-    PaintEquationBadge(painter, QPointF(520, 375), Formula(130).Text(QStringLiteral("sin x = ")).Fraction(QStringLiteral("1"), QStringLiteral("2")));
-    PaintEquationBadge(painter, QPointF(3420, 375), Formula(130).Text(QStringLiteral("tg x = 1")));
+    PaintEquationBadge(painter, QPointF(520, 360), "sin(x) = 1/2");
+    PaintEquationBadge(painter, QPointF(3420, 360), "tg(x) = 1");
     PaintTestTitle(painter);
     return image;
 }

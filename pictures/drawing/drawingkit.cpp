@@ -64,105 +64,16 @@ void BeginDesign(QPainter& painter, QImage& image, QSizeF design) {
     painter.scale(image.width() / design.width(), image.height() / design.height());
 }
 
-namespace {
-
-// Names written upright in formulas, as Russian school books write them.
-bool IsFunctionName(const QString& word) {
-    static const QStringList names = {
-        QStringLiteral("sin"), QStringLiteral("cos"), QStringLiteral("tg"), QStringLiteral("ctg"),
-        QStringLiteral("arcsin"), QStringLiteral("arccos"), QStringLiteral("arctg"), QStringLiteral("arcctg")};
-    return names.contains(word);
+mathtext::Formula SetFormula(const char* text, qreal size, QColor colour) {
+    return mathtext::TypesetStatement(text, {size, colour});
 }
 
-bool IsLetter(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= QChar(0x0391) && c <= QChar(0x03c9));
+void DrawFormula(QPainter& painter, const mathtext::Formula& formula, QPointF baselineLeft) {
+    formula.Draw(painter, baselineLeft - QPointF(0, formula.Ascent()));
 }
 
-// Fraction layout in units of the formula's size.
-constexpr qreal PartScale = 0.8;   // numerator and denominator
-constexpr qreal MathAxis = 0.28;   // height of the bar over the baseline
-constexpr qreal PartGap = 0.16;    // between bar and the parts
-constexpr qreal BarOverhang = 0.14;
-constexpr qreal BarWeight = 0.055;
-
-}  // namespace
-
-Formula::Formula(qreal size) : size_(size) {}
-
-qreal Formula::AppendRuns(const QString& text, qreal size, qreal x, qreal dy, std::vector<Run>& runs) const {
-    const QFont upright = FontOf(Face::Serif, size);
-    const QFont italic = FontOf(Face::Serif, size, false, true);
-    for (qsizetype i = 0; i < text.size();) {
-        qsizetype end = i + 1;
-        QFont font = upright;
-        if (IsLetter(text[i])) {
-            while (end < text.size() && IsLetter(text[end]))
-                ++end;
-            if (!IsFunctionName(text.mid(i, end - i))) {
-                end = i + 1;  // a variable: one italic letter
-                font = italic;
-            }
-        } else {
-            while (end < text.size() && !IsLetter(text[end]))
-                ++end;
-        }
-        const QString piece = text.mid(i, end - i);
-        runs.push_back({piece, font, QPointF(x, dy)});
-        x += QFontMetricsF(font).horizontalAdvance(piece);
-        // A little room after an italic letter, so it does not lean on what follows.
-        if (font.italic())
-            x += size * 0.04;
-        i = end;
-    }
-    return x;
-}
-
-Formula& Formula::Text(const QString& text) {
-    width_ = AppendRuns(text, size_, width_, 0, runs_);
-    return *this;
-}
-
-Formula& Formula::Fraction(const QString& numerator, const QString& denominator) {
-    const qreal partSize = size_ * PartScale;
-    std::vector<Run> top;
-    std::vector<Run> bottom;
-    const qreal topWidth = AppendRuns(numerator, partSize, 0, 0, top);
-    const qreal bottomWidth = AppendRuns(denominator, partSize, 0, 0, bottom);
-    const qreal width = std::max(topWidth, bottomWidth);
-    const qreal left = width_ + size_ * BarOverhang;
-    const QFontMetricsF metrics(FontOf(Face::Serif, partSize));
-    const qreal axis = -size_ * MathAxis;
-    const qreal topBaseline = axis - size_ * PartGap - metrics.descent() * 0.5;
-    const qreal bottomBaseline = axis + size_ * PartGap + metrics.capHeight();
-    for (Run& run : top) {
-        run.offset += QPointF(left + (width - topWidth) / 2, topBaseline);
-        runs_.push_back(run);
-    }
-    for (Run& run : bottom) {
-        run.offset += QPointF(left + (width - bottomWidth) / 2, bottomBaseline);
-        runs_.push_back(run);
-    }
-    bars_.push_back({left - size_ * BarOverhang * 0.5, left + width + size_ * BarOverhang * 0.5, axis});
-    width_ = left + width + size_ * BarOverhang;
-    return *this;
-}
-
-void Formula::Draw(QPainter& painter, QPointF origin) const {
-    painter.save();
-    const QColor ink = painter.pen().color();
-    for (const Run& run : runs_) {
-        painter.setFont(run.font);
-        painter.drawText(origin + run.offset, run.text);
-    }
-    const qreal weight = size_ * BarWeight;
-    for (const Bar& bar : bars_)
-        painter.fillRect(QRectF(origin.x() + bar.left, origin.y() + bar.height - weight / 2, bar.right - bar.left, weight),
-                         ink);
-    painter.restore();
-}
-
-void Formula::DrawCentred(QPainter& painter, QPointF baselineCentre) const {
-    Draw(painter, baselineCentre - QPointF(width_ / 2, 0));
+void DrawFormulaCentred(QPainter& painter, const mathtext::Formula& formula, QPointF baselineCentre) {
+    DrawFormula(painter, formula, baselineCentre - QPointF(formula.Width() / 2, 0));
 }
 
 QPainterPath StarPath(QPointF centre, QSizeF outer, qreal innerRatio, int points, qreal angle) {

@@ -1,6 +1,8 @@
 // Tools the picture drawings share: fonts, canvases drawn in design units,
-// formulas in school notation, star outlines and glyph grounds.
+// formulas set by the typesetter, star outlines and glyph grounds.
 #pragma once
+
+#include "pictures/mathtext/mathtext.h"
 
 #include <QColor>
 #include <QFont>
@@ -9,8 +11,6 @@
 #include <QPainterPath>
 #include <QString>
 #include <QStringList>
-
-#include <vector>
 
 namespace pictures {
 
@@ -35,39 +35,13 @@ QImage Canvas(QSize size, QColor ground);
 // onto the whole image, and drawing is smoothed.
 void BeginDesign(QPainter& painter, QImage& image, QSizeF design);
 
-// A formula on one baseline in school notation: function names (sin, tg, ...),
-// digits and signs upright, single Latin and Greek letters italic. Built piece
-// by piece, then measured and drawn.
-class Formula {
-public:
-    explicit Formula(qreal size);
-    Formula& Text(const QString& text);
-    Formula& Fraction(const QString& numerator, const QString& denominator);
-
-    qreal Width() const { return width_; }
-    // Draws with the baseline starting at origin, in the painter's pen colour.
-    void Draw(QPainter& painter, QPointF origin) const;
-    // Draws centred horizontally on centre.x(), baseline at centre.y().
-    void DrawCentred(QPainter& painter, QPointF baselineCentre) const;
-
-private:
-    struct Run {
-        QString text;
-        QFont font;
-        QPointF offset;
-    };
-    struct Bar {
-        qreal left;
-        qreal right;
-        qreal height;
-    };
-    qreal AppendRuns(const QString& text, qreal size, qreal x, qreal dy, std::vector<Run>& runs) const;
-
-    qreal size_;
-    qreal width_ = 0;
-    std::vector<Run> runs_;
-    std::vector<Bar> bars_;
-};
+// A formula in the course's formula language ("sin(alpha) = a/c", "x"), set
+// by the program's typesetter (pictures/mathtext) at size pixels in colour.
+mathtext::Formula SetFormula(const char* text, qreal size, QColor colour);
+// Draws formula with the left end of its baseline at baselineLeft.
+void DrawFormula(QPainter& painter, const mathtext::Formula& formula, QPointF baselineLeft);
+// Draws formula centred horizontally on baselineCentre.x(), baseline at baselineCentre.y().
+void DrawFormulaCentred(QPainter& painter, const mathtext::Formula& formula, QPointF baselineCentre);
 
 // A star with points rays around centre, the first pointing at angle degrees
 // (0 right, 90 up); its tips lie on the ellipse of radii outer, the notches

@@ -20,12 +20,23 @@
 
 namespace pictures {
 
+// Sizes the windows are designed for: the program carries these pictures at
+// them, and the demo course draws its data-folder copies at them too.
+inline constexpr QSize CourseBannerSize(3564, 799);
+inline constexpr QSize SplashSize(1731, 1688);
+inline constexpr QSize ReferenceSheetSize(409, 1432);
+inline constexpr QSize StudyGuideSize(671, 5949);
+
 // The course title in script letters with a right triangle and formulas.
 QImage DrawCourseBanner(QSize size);
 // "Тесты" in script letters on a wavy magenta and green ground.
 QImage DrawTestBanner(QSize size);
 // A coordinate plane with a circle about the origin and a pyramid in perspective.
 QImage DrawSplash(QSize size);
+// The sheet of trigonometric formulas (referencesheet.h), 24-bit.
+QImage DrawReferenceSheet(QSize size);
+// The study guide (studyguide.h), 24-bit.
+QImage DrawStudyGuide(QSize size);
 // An olive-green star with "Неверный ответ! Попробуйте ещё раз" in four lines.
 QImage DrawWrongAnswer(QSize size);
 

@@ -9,7 +9,7 @@ namespace {
 // One row a picture; the build reads the file names from these rows, so each
 // row stays on one line and starts with its quoted file name.
 const Picture Pictures[] = {
-    {"coursebanner.jpg", {3564, 799}, FileFormat::Jpeg, DrawCourseBanner},
+    {"coursebanner.jpg", CourseBannerSize, FileFormat::Jpeg, DrawCourseBanner},
     {"testbanner.png", {3937, 748}, FileFormat::Png, DrawTestBanner},
     {"book.png", {101, 65}, FileFormat::Png, DrawBookGlyph},
     {"star.png", {85, 73}, FileFormat::Png, DrawStarGlyph},
@@ -19,8 +19,10 @@ const Picture Pictures[] = {
     {"door.png", {37, 78}, FileFormat::Png, DrawDoorGlyph},
     {"topic.png", {78, 37}, FileFormat::Png, DrawTopicGlyph},
     {"check.png", {237, 74}, FileFormat::Png, DrawCheckGlyph},
-    {"splash.jpg", {1731, 1688}, FileFormat::Jpeg, DrawSplash},
+    {"splash.jpg", SplashSize, FileFormat::Jpeg, DrawSplash},
     {"wrong.png", {2383, 2301}, FileFormat::Png, DrawWrongAnswer},
+    {"referencesheet.png", ReferenceSheetSize, FileFormat::Png, DrawReferenceSheet},
+    {"studyguide.png", StudyGuideSize, FileFormat::Png, DrawStudyGuide},
     {"icon.png", {32, 32}, FileFormat::Png, DrawIcon},
     {"icon.ico", {32, 32}, FileFormat::Icon, DrawIcon},
 };

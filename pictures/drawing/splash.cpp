@@ -40,15 +40,14 @@ void PaintPlane(QPainter& painter) {
         painter.drawLine(Origin + QPointF(sign * Radius, -16), Origin + QPointF(sign * Radius, 16));
         painter.drawLine(Origin + QPointF(-16, sign * Radius), Origin + QPointF(16, sign * Radius));
     }
-    painter.setPen(AxisInk);
     const qreal size = 78;
-    Formula(size).Text(QStringLiteral("x")).DrawCentred(painter, QPointF(Design.width() - 90, Origin.y() + 100));
-    Formula(size).Text(QStringLiteral("y")).DrawCentred(painter, QPointF(Origin.x() - 70, 110));
-    Formula(size).Text(QStringLiteral("O")).DrawCentred(painter, Origin + QPointF(-52, 82));
-    Formula(size).Text(QStringLiteral("1")).DrawCentred(painter, Origin + QPointF(Radius + 42, 82));
-    Formula(size).Text(QStringLiteral("−1")).DrawCentred(painter, Origin + QPointF(-Radius - 62, 82));
-    Formula(size).Text(QStringLiteral("1")).DrawCentred(painter, Origin + QPointF(-48, -Radius - 22));
-    Formula(size).Text(QStringLiteral("−1")).DrawCentred(painter, Origin + QPointF(-70, Radius + 88));
+    DrawFormulaCentred(painter, SetFormula("x", size, AxisInk), QPointF(Design.width() - 90, Origin.y() + 100));
+    DrawFormulaCentred(painter, SetFormula("y", size, AxisInk), QPointF(Origin.x() - 70, 110));
+    DrawFormulaCentred(painter, SetFormula("O", size, AxisInk), Origin + QPointF(-52, 82));
+    DrawFormulaCentred(painter, SetFormula("1", size, AxisInk), Origin + QPointF(Radius + 42, 82));
+    DrawFormulaCentred(painter, SetFormula("-1", size, AxisInk), Origin + QPointF(-Radius - 62, 82));
+    DrawFormulaCentred(painter, SetFormula("1", size, AxisInk), Origin + QPointF(-48, -Radius - 22));
+    DrawFormulaCentred(painter, SetFormula("-1", size, AxisInk), Origin + QPointF(-70, Radius + 88));
 
     painter.setPen(QPen(CircleInk, 7));
     painter.setBrush(Qt::NoBrush);
@@ -84,10 +83,10 @@ void PaintPyramid(QPainter& painter) {
     for (const QPointF& corner : {a, b, c, s})
         painter.drawEllipse(corner, 11, 11);
     const qreal size = 82;
-    Formula(size).Text(QStringLiteral("S")).DrawCentred(painter, s + QPointF(58, -20));
-    Formula(size).Text(QStringLiteral("A")).DrawCentred(painter, a + QPointF(-60, 60));
-    Formula(size).Text(QStringLiteral("B")).DrawCentred(painter, b + QPointF(40, 85));
-    Formula(size).Text(QStringLiteral("C")).DrawCentred(painter, c + QPointF(66, 10));
+    DrawFormulaCentred(painter, SetFormula("S", size, FigureInk), s + QPointF(58, -20));
+    DrawFormulaCentred(painter, SetFormula("A", size, FigureInk), a + QPointF(-60, 60));
+    DrawFormulaCentred(painter, SetFormula("B", size, FigureInk), b + QPointF(40, 85));
+    DrawFormulaCentred(painter, SetFormula("C", size, FigureInk), c + QPointF(66, 10));
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include "course/render/ansitext.h"
 #include "course/render/datafolder.h"
 #include "course/render/handcursor.h"
 #include "course/render/itempicture.h"
@@ -11,6 +10,7 @@
 #include <QtEndian>
 
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -94,14 +94,6 @@ TEST(HandCursor, IsAWindowsCursorFileWithTheHotspotOnTheFingertip) {
     EXPECT_EQ(alpha(HandHotspot.x(), HandHotspot.y()), qAlpha(hand.pixel(HandHotspot)));
 }
 
-TEST(AnsiText, ConvertsRussianTextToWindows1251) {
-    EXPECT_EQ(Utf8ToWindows1251("Привет, ёж!"), "\xCF\xF0\xE8\xE2\xE5\xF2, \xB8\xE6!");
-    EXPECT_EQ(Utf8ToWindows1251("«Тренажёр» — 1"), "\xAB\xD2\xF0\xE5\xED\xE0\xE6\xB8\xF0\xBB \x97 1");
-    EXPECT_EQ(Utf8ToWindows1251(""), "");
-    EXPECT_THROW(Utf8ToWindows1251("\xE6\xBC\xA2"), std::runtime_error) << "no Chinese in Windows-1251";
-    EXPECT_THROW(Utf8ToWindows1251("\xFF"), std::runtime_error) << "not UTF-8";
-}
-
 // The data folder as the program reads it, written from the small course of
 // the fixture into a working directory of its own.
 class DataFolder : public CourseSourceFolder {
@@ -150,14 +142,34 @@ TEST_F(DataFolder, HoldsEveryPictureAndAnswerUnderItsProgramPath) {
     EXPECT_EQ(bitmap.substr(0, 2), "BM");
     EXPECT_EQ(static_cast<unsigned char>(bitmap[28]), 24);
     EXPECT_EQ(Get("out/data/tests/11.txt"), "1\r\n");
-    EXPECT_EQ(Get("out/data/text/text.txt"), Utf8ToWindows1251("Здравствуйте!\r\n«Тренажёр» — решайте уравнения.\r\n"));
+    EXPECT_EQ(Get("out/data/text/text.txt"),  // "Здравствуйте!", "«Тренажёр» — решайте уравнения."
+              "\xC7\xE4\xF0\xE0\xE2\xF1\xF2\xE2\xF3\xE9\xF2\xE5!\r\n"
+              "\xAB\xD2\xF0\xE5\xED\xE0\xE6\xB8\xF0\xBB \x97 \xF0\xE5\xF8\xE0\xE9\xF2\xE5 "
+              "\xF3\xF0\xE0\xE2\xED\xE5\xED\xE8\xFF.\r\n");
     EXPECT_EQ(Get("out/data/cur/cp_07han.cur"), EncodeCursor(DrawHand(), HandHotspot).toStdString());
-    for (const auto& [path, size] : {std::pair{"Data\\spr\\1.bmp", QSize(409, 1432)},
-                                     std::pair{"data\\Study\\txt.bmp", QSize(671, 5949)}}) {
-        QImageReader reader(QString::fromStdString(NativePath(path)), "bmp");
+    for (const auto& [path, format, size] : {std::tuple{"data\\pict\\logo.jpg", "jpg", QSize(1731, 1688)},
+                                             std::tuple{"data\\pict\\velmora.jpg", "jpg", QSize(3564, 799)},
+                                             std::tuple{"Data\\spr\\1.bmp", "bmp", QSize(409, 1432)},
+                                             std::tuple{"data\\Study\\txt.bmp", "bmp", QSize(671, 5949)}}) {
+        QImageReader reader(QString::fromStdString(NativePath(path)), format);
+        reader.setDecideFormatFromContent(false);
         EXPECT_EQ(reader.read().size(), size) << path;
     }
     EXPECT_EQ(static_cast<unsigned char>(Get("out/data/Study/txt.bmp")[28]), 24);
+}
+
+TEST_F(DataFolder, RefusesAHintLineWindows1251CannotHoldAndWritesNothing) {
+    for (const char* line : {"Тренажёр 中", "caf\xC3\xA9", "\xFF"}) {
+        SCOPED_TRACE(line);
+        Put("hint.txt", std::string("Здравствуйте!\r\n") + line + "\r\n");
+        try {
+            WriteDataFolder(ReadCourse(Folder()));
+            ADD_FAILURE() << "written";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("hint.txt"), std::string::npos) << error.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists("data")) << "nothing is written";
+    }
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ TEST(Ansi, RussianTextRoundTrips) {
         SCOPED_TRACE(c.utf8);
         EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi);
         EXPECT_EQ(AnsiToUtf8(c.ansi), c.utf8);
+        EXPECT_EQ(Utf8ToWindows1251(c.utf8), c.ansi);
+        EXPECT_EQ(Windows1251ToUtf8(c.ansi), c.utf8);
     }
 }
 

@@ -45,7 +45,7 @@ TEST(BuiltinPictures, EveryNamedPathLoads) {
     for (const char* path : {pictures::CourseBanner, pictures::TestBanner, pictures::BookGlyph, pictures::StarGlyph,
                              pictures::SheetGlyph, pictures::QuizGlyph, pictures::ArrowGlyph, pictures::DoorGlyph,
                              pictures::TopicGlyph, pictures::CheckGlyph, pictures::Splash, pictures::WrongAnswer,
-                             pictures::Icon, pictures::IconIco}) {
+                             pictures::ReferenceSheet, pictures::StudyGuide, pictures::Icon, pictures::IconIco}) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(QImage(QString::fromUtf8(path)).isNull());
     }

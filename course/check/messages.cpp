@@ -1,0 +1,127 @@
+// The checker's words: one line per finding, in English or Russian.
+#include "course/check/coursecheck.h"
+
+#include <QDir>
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+struct Wording {
+    const char* English;
+    const char* Russian;
+};
+
+// %1, %2: the finding's Args in order.
+Wording WordingOf(Problem problem) {
+    switch (problem) {
+    case Problem::NoDataFolder:
+        return {"there is no data folder here", "здесь нет папки data"};
+    case Problem::MissingFolder:
+        return {"the folder is missing", "нет такой папки"};
+    case Problem::MissingFile:
+        return {"the file is missing", "нет такого файла"};
+    case Problem::PictureDoesNotLoad:
+        return {"the program cannot load this picture: %1", "программа не может загрузить этот рисунок: %1"};
+    case Problem::PictureOfOtherFormat:
+        return {"holds a %1 picture, but the program reads this name as %2",
+                "в файле рисунок %1, а программа читает файл с таким именем как %2"};
+    case Problem::NotACursor:
+        return {"not a Windows cursor file the program can load",
+                "это не файл курсора Windows, который программа может загрузить"};
+    case Problem::FileUnreadable:
+        return {"cannot be read: %1", "не читается: %1"};
+    case Problem::TrainerAnswerNotAChoice:
+        return {"the first line is \"%1\", but the answer box offers only 1, 2, 3 or 4, alone on the line",
+                "первая строка — \"%1\", а в списке ответов только 1, 2, 3 или 4, одна цифра в строке"};
+    case Problem::TestAnswerNotAnInteger:
+        return {"the right answer is not an integer: %1", "верный ответ — не целое число: %1"};
+    case Problem::TestAnswerNotAChoice:
+        return {"the right answer reads as %1, but the answer box offers 1 to 4",
+                "верный ответ читается как %1, а в списке ответов только числа от 1 до 4"};
+    case Problem::StateFileMalformed:
+        return {"the program cannot read this state file: %1", "программа не может прочитать этот файл состояния: %1"};
+    case Problem::StateValueUnusual:
+        return {"holds %1, but the program writes %2 here", "содержит %1, а программа пишет сюда %2"};
+    case Problem::VariantsKeyedAlike:
+        return {"all four variants of question %2 have the right answer %1",
+                "у всех четырёх вариантов вопроса %2 верный ответ %1"};
+    case Problem::SamePicture:
+        return {"the same picture file as %1", "тот же файл рисунка, что и %1"};
+    case Problem::HintNotWindows1251:
+        return {"not Windows-1251 text: byte 0x%1 at offset %2",
+                "это не текст в кодировке Windows-1251: байт 0x%1 по смещению %2"};
+    case Problem::HintByteOrderMark:
+        return {"starts with a UTF-8 byte-order mark; the program reads Windows-1251 text and would show it as \"п»ї\"",
+                "начинается с метки порядка байтов UTF-8; программа читает текст в Windows-1251 и покажет её как «п»ї»"};
+    case Problem::HintLooksLikeUtf8:
+        return {"looks like UTF-8 text; the program reads Windows-1251 text and would show it garbled",
+                "похоже на текст в UTF-8; программа читает текст в Windows-1251 и покажет его искажённым"};
+    }
+    return {"", ""};
+}
+
+QString Pick(const Wording& wording, Language language) {
+    return QString::fromUtf8(language == Language::Russian ? wording.Russian : wording.English);
+}
+
+// The template with its arguments put in at once, so an argument that holds
+// "%2" itself stays as it is.
+QString Filled(const QString& text, const std::vector<std::string>& args) {
+    switch (args.size()) {
+    case 0: return text;
+    case 1: return text.arg(QString::fromStdString(args[0]));
+    default: return text.arg(QString::fromStdString(args[0]), QString::fromStdString(args[1]));
+    }
+}
+
+QString InFolder(const std::string& folder, const std::string& file) {
+    return QDir::toNativeSeparators(QDir::cleanPath(QString::fromStdString(folder) + u'/' + QString::fromStdString(file)));
+}
+
+bool StartsWithRu(const char* value) {
+    return std::string_view(value).substr(0, 2) == "ru";
+}
+
+}  // namespace
+
+Language SystemLanguage() {
+#ifdef _WIN32
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? Language::Russian : Language::English;
+#else
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return StartsWithRu(value) ? Language::Russian : Language::English;
+    }
+    return Language::English;
+#endif
+}
+
+std::string Describe(const Finding& finding, Language language, const std::string& folder) {
+    const bool error = SeverityOf(finding.Kind) == Severity::Error;
+    const Wording severity = error ? Wording{"error", "ошибка"} : Wording{"warning", "предупреждение"};
+    return QStringLiteral("%1: %2: %3")
+        .arg(InFolder(folder, finding.File), Pick(severity, language), Filled(Pick(WordingOf(finding.Kind), language), finding.Args))
+        .toStdString();
+}
+
+std::string Summary(const std::vector<Finding>& findings, Language language, const std::string& folder) {
+    const auto errors = std::count_if(findings.begin(), findings.end(),
+                                      [](const Finding& finding) { return SeverityOf(finding.Kind) == Severity::Error; });
+    const auto warnings = static_cast<qsizetype>(findings.size()) - errors;
+    const QString shownFolder = QDir::toNativeSeparators(QString::fromStdString(folder));
+    if (findings.empty())
+        return Pick({"%1: the course is complete; no problems found", "%1: курс в порядке, замечаний нет"}, language)
+            .arg(shownFolder)
+            .toStdString();
+    return Pick({"%1: %2 error(s), %3 warning(s)", "%1: ошибок: %2, предупреждений: %3"}, language)
+        .arg(shownFolder, QString::number(errors), QString::number(warnings))
+        .toStdString();
+}

@@ -1,0 +1,66 @@
+// Checking a multiple-choice question on an equation: the right choice must
+// name exactly the roots of the equation, every other choice must not.
+#pragma once
+
+#include "course/formula/expression.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace formula {
+
+struct Interval {
+    double From;
+    double To;
+};
+
+// Where a solution set is checked against the roots found numerically.
+extern const Interval CheckedInterval;  // [-2pi, 2pi]
+
+// One value of a solution set, with the parameter values and ± sign that give it.
+struct Member {
+    double Value;
+    std::string Origin;  // "n = -1", "n = 2, sign -", "" for a single value
+};
+
+// The members of a set that lie on the interval, and those of every series
+// for each parameter from -3 to 3 wherever they lie.
+std::vector<Member> MembersToCheck(const SolutionSet& set, const Interval& interval);
+
+// How a solution set fails an equation, if it does.
+struct SetVerdict {
+    std::optional<Member> NonRoot;      // a member the equation does not hold at
+    std::optional<Member> Outside;      // a member beyond the asked interval (finite answers only)
+    std::optional<double> MissedRoot;   // a root on the interval that no member gives
+
+    bool Right() const { return !NonRoot && !Outside && !MissedRoot; }
+};
+
+// Judges a set against the equation and its roots on the interval. With
+// finite true, the set answers "the roots on the interval": each member must
+// lie on it. Otherwise the set is the general solution, checked over the
+// interval and for the parameters -3..3.
+SetVerdict JudgeSolutionSet(const Equation& equation, const SolutionSet& set, const std::vector<double>& roots,
+                            const Interval& interval, bool finite);
+
+// A multiple-choice question: the equation, its choices (numbered from 1) and
+// the number of the right one. With AskedInterval set, the question asks for
+// the roots on that interval and the choices are finite lists of values.
+struct Question {
+    formula::Equation Equation;
+    std::vector<SolutionSet> Choices;
+    int Right = 0;
+    std::optional<Interval> AskedInterval;
+};
+
+// Every problem of the question, one English sentence each; empty when the
+// right choice names exactly the roots and every other choice fails, each in
+// its own way (no two choices name the same roots).
+std::vector<std::string> CheckQuestion(const Question& question);
+
+// A number for a message: "2.0944 (2π/3)", or just the decimals when it is
+// no simple multiple of π.
+std::string DescribeValue(double value);
+
+}  // namespace formula

@@ -1,0 +1,315 @@
+#include "course/check/coursecheck.h"
+
+#include "exercise/datafiles.h"
+#include "exercise/trainer.h"
+#include "support/tempdatafolder.h"
+#include "support/testpictures.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A complete course of tiny pictures, each different, in a fresh working
+// directory; a test then breaks it in one place.
+class CourseCheck : public TempDataFolder {
+protected:
+    void SetUp() override {
+        TempDataFolder::SetUp();
+        int picture = 0;
+        for (const TTrainerTopic& topic : TrainerTopics) {
+            const std::string folder = topic.Number == 1 ? "data/tests/" : "data/tests/" + std::to_string(topic.Number) + "/";
+            for (int q = 1; q <= topic.Length; ++q)
+                for (int v = 1; v <= 4; ++v) {
+                    const std::string base = folder + std::to_string(q) + std::to_string(v);
+                    PutPicture(base + topic.PictureExt, ++picture);
+                    Put(base + ".txt", std::to_string((q + v) % 4 + 1) + "\r\n");
+                }
+        }
+        for (int w = 1; w <= 5; ++w)
+            for (int t = 1; t <= 5; ++t) {
+                const std::string base = "data/kontr/" + std::to_string(w) + "/" + std::to_string(t);
+                PutPicture(base + ".bmp", ++picture);
+                Put(base + ".txt", "3\r\n");
+            }
+        Put("data/text/text.txt", "\xCF\xF0\xE8\xE2\xE5\xF2!\r\n\r\n\xC2\xFB\xE1\xE5\xF0\xE8\xF2\xE5\r\n");  // Привет! Выберите
+        PutPicture("data/pict/velmora.jpg", ++picture);
+        PutPicture("data/pict/logo.jpg", ++picture);
+        PutPicture("data/spr/1.bmp", ++picture);
+        PutPicture("data/Study/txt.bmp", ++picture);
+        Put("data/cur/cp_07han.cur", CursorFile({{Shape(32, Colours), 32, {4, 1}}}).toStdString());
+        Put("data/tests/1.Ovipr", "1 1");
+        Put("data/tests/k.Ovipr", "12");
+        Put("data/tests/n.Ovipr", "4");
+        Put("data/kontr/n.OviKontr", "2");
+    }
+
+    // A picture whose pattern of dark columns spells index in binary, so no
+    // two pictures of the course are alike, also as JPEG.
+    static QImage Numbered(int index) {
+        QImage image(16, 8, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        for (int bit = 0; bit < 16; ++bit)
+            if (index & (1 << bit))
+                for (int y = 0; y < image.height(); ++y) image.setPixel(bit, y, qRgb(0, 0, 90));
+        return image;
+    }
+
+    static std::string Bitmap(int index) { return QtBitmap(Numbered(index)).toStdString(); }
+    static std::string Jpeg(int index) { return EncodeJpeg(Numbered(index), JpegKind::Baseline).toStdString(); }
+
+    static void PutPicture(const std::string& path, int index) {
+        Put(path, path.ends_with(".jpg") ? Jpeg(index) : Bitmap(index));
+    }
+};
+
+std::string Native(const std::string& path) { return fs::path(path).make_preferred().string(); }
+
+TEST_F(CourseCheck, FindsNothingInACompleteCourse) {
+    const std::vector<Finding> findings = CheckDataFolder();
+    for (const Finding& finding : findings) ADD_FAILURE() << Describe(finding, Language::English, ".");
+    EXPECT_EQ(Summary(findings, Language::English, "course"), "course: the course is complete; no problems found");
+    EXPECT_EQ(Summary(findings, Language::Russian, "course"), "course: курс в порядке, замечаний нет");
+}
+
+TEST_F(CourseCheck, FindsNothingWithoutStateFilesOrInOtherLetterCase) {
+    for (const char* state : {"data/tests/1.Ovipr", "data/tests/k.Ovipr", "data/tests/n.Ovipr", "data/kontr/n.OviKontr"})
+        fs::remove(state);
+    fs::rename("data/tests", "data/TESTS");
+    fs::rename("data/TESTS/5/124.bmp", "data/TESTS/5/124.BMP");
+    fs::rename("data", "Data");
+    for (const Finding& finding : CheckDataFolder()) ADD_FAILURE() << Describe(finding, Language::English, ".");
+}
+
+// One defect a row: the one finding it gives and its line in both languages.
+struct Defect {
+    const char* name;
+    std::function<void()> make;
+    const char* file;  // relative to the course folder, with forward slashes
+    std::string english;
+    std::string russian;
+};
+
+void Truncate(const char* path, std::uintmax_t size) { fs::resize_file(path, size); }
+
+// The program's messages for a JPEG cut short, and for a folder read as a file.
+const std::string JpegEof = "JPEG error #" + std::to_string(JWRN_JPEG_EOF);
+#ifdef _WIN32
+const std::string FolderReadError = IoErrorMessage(5);
+#else
+const std::string FolderReadError = IoErrorMessage(EISDIR);
+#endif
+
+TEST_F(CourseCheck, ReportsEachDefectOnceNamingItsFile) {
+    const Defect defects[] = {
+        {"no data folder", [] { fs::remove_all("data"); }, "data",
+         "error: there is no data folder here", "ошибка: здесь нет папки data"},
+        {"topic folder missing", [] { fs::remove_all("data/tests/6"); }, "data/tests/6",
+         "error: the folder is missing", "ошибка: нет такой папки"},
+        {"test variant folder missing", [] { fs::remove_all("data/kontr/4"); }, "data/kontr/4",
+         "error: the folder is missing", "ошибка: нет такой папки"},
+        {"question picture missing", [] { fs::remove("data/tests/5/124.bmp"); }, "data/tests/5/124.bmp",
+         "error: the file is missing", "ошибка: нет такого файла"},
+        {"answer file of topic 1 missing", [] { fs::remove("data/tests/103.txt"); }, "data/tests/103.txt",
+         "error: the file is missing", "ошибка: нет такого файла"},
+        {"hint text missing", [] { fs::remove("data/text/text.txt"); }, "data/text/text.txt",
+         "error: the file is missing", "ошибка: нет такого файла"},
+        {"reference sheet missing", [] { fs::remove("data/spr/1.bmp"); }, "data/spr/1.bmp",
+         "error: the file is missing", "ошибка: нет такого файла"},
+        {"truncated bitmap", [] { Truncate("data/tests/2/11.bmp", 100); }, "data/tests/2/11.bmp",
+         "error: the program cannot load this picture: Bitmap image is not valid",
+         "ошибка: программа не может загрузить этот рисунок: Bitmap image is not valid"},
+        {"JPEG without its image data", [] { Truncate("data/tests/11.jpg", 2); }, "data/tests/11.jpg",
+         "error: the program cannot load this picture: " + JpegEof,
+         "ошибка: программа не может загрузить этот рисунок: " + JpegEof},
+        {"JPEG named .bmp", [] { Put("data/kontr/3/2.bmp", Jpeg(5000)); }, "data/kontr/3/2.bmp",
+         "error: holds a JPEG picture, but the program reads this name as BMP",
+         "ошибка: в файле рисунок JPEG, а программа читает файл с таким именем как BMP"},
+        {"PNG named .jpg", [] { Put("data/pict/logo.jpg", std::string("\x89PNG\r\n\x1a\n", 8) + "rest"); },
+         "data/pict/logo.jpg", "error: holds a PNG picture, but the program reads this name as JPEG",
+         "ошибка: в файле рисунок PNG, а программа читает файл с таким именем как JPEG"},
+        {"icon in place of the cursor",
+         [] { Put("data/cur/cp_07han.cur", CursorFile({{Shape(32, Colours), 32, {4, 1}}}, 1).toStdString()); },
+         "data/cur/cp_07han.cur", "error: not a Windows cursor file the program can load",
+         "ошибка: это не файл курсора Windows, который программа может загрузить"},
+        {"answer file that is a folder", [] { fs::remove("data/tests/9/11.txt"); fs::create_directory("data/tests/9/11.txt"); },
+         "data/tests/9/11.txt", "error: cannot be read: " + FolderReadError, "ошибка: не читается: " + FolderReadError},
+        {"trainer answer with a blank after it", [] { Put("data/tests/3/11.txt", "2 \r\n"); }, "data/tests/3/11.txt",
+         "error: the first line is \"2 \", but the answer box offers only 1, 2, 3 or 4, alone on the line",
+         "ошибка: первая строка — \"2 \", а в списке ответов только 1, 2, 3 или 4, одна цифра в строке"},
+        {"trainer answer out of the list", [] { Put("data/tests/3/12.txt", "5"); }, "data/tests/3/12.txt",
+         "error: the first line is \"5\", but the answer box offers only 1, 2, 3 or 4, alone on the line",
+         "ошибка: первая строка — \"5\", а в списке ответов только 1, 2, 3 или 4, одна цифра в строке"},
+        {"empty trainer answer", [] { Put("data/tests/7/61.txt", ""); }, "data/tests/7/61.txt",
+         "error: the first line is \"\", but the answer box offers only 1, 2, 3 or 4, alone on the line",
+         "ошибка: первая строка — \"\", а в списке ответов только 1, 2, 3 или 4, одна цифра в строке"},
+        {"test answer that is a word", [] { Put("data/kontr/1/5.txt", "три"); }, "data/kontr/1/5.txt",
+         "error: the right answer is not an integer: Invalid numeric input",
+         "ошибка: верный ответ — не целое число: Invalid numeric input"},
+        {"empty test answer", [] { Put("data/kontr/2/1.txt", " \r\n"); }, "data/kontr/2/1.txt",
+         "error: the right answer reads as 0, but the answer box offers 1 to 4",
+         "ошибка: верный ответ читается как 0, а в списке ответов только числа от 1 до 4"},
+        {"test answer out of the list", [] { Put("data/kontr/5/5.txt", "7"); }, "data/kontr/5/5.txt",
+         "error: the right answer reads as 7, but the answer box offers 1 to 4",
+         "ошибка: верный ответ читается как 7, а в списке ответов только числа от 1 до 4"},
+        {"position file with a word", [] { Put("data/tests/1.Ovipr", "1 x"); }, "data/tests/1.Ovipr",
+         "error: the program cannot read this state file: Invalid numeric input",
+         "ошибка: программа не может прочитать этот файл состояния: Invalid numeric input"},
+        {"test variant file out of range", [] { Put("data/kontr/n.OviKontr", "9"); }, "data/kontr/n.OviKontr",
+         "warning: holds 9, but the program writes 1-5 here", "предупреждение: содержит 9, а программа пишет сюда 1-5"},
+        {"series length the program never writes", [] { Put("data/tests/k.Ovipr", "7"); }, "data/tests/k.Ovipr",
+         "warning: holds 7, but the program writes 12, 6 here", "предупреждение: содержит 7, а программа пишет сюда 12, 6"},
+        {"position the program never writes", [] { Put("data/tests/1.Ovipr", "3 2"); }, "data/tests/1.Ovipr",
+         "warning: holds 3 2, but the program writes 1 1 here", "предупреждение: содержит 3 2, а программа пишет сюда 1 1"},
+        {"four variants keyed alike",
+         [] {
+             for (const char* variant : {"1", "2", "3", "4"}) Put(std::string("data/tests/9/3") + variant + ".txt", "2\r\n");
+         },
+         "data/tests/9/31.txt", "warning: all four variants of question 3 have the right answer 2",
+         "предупреждение: у всех четырёх вариантов вопроса 3 верный ответ 2"},
+        {"one picture used twice", [] { fs::copy_file("data/tests/7/11.bmp", "data/kontr/1/1.bmp", fs::copy_options::overwrite_existing); },
+         "data/kontr/1/1.bmp", "warning: the same picture file as data/tests/7/11.bmp",
+         "предупреждение: тот же файл рисунка, что и data/tests/7/11.bmp"},
+        {"hint with a UTF-8 byte-order mark", [] { Put("data/text/text.txt", "\xEF\xBB\xBFHello\r\n"); }, "data/text/text.txt",
+         "warning: starts with a UTF-8 byte-order mark; the program reads Windows-1251 text and would show it as \"п»ї\"",
+         "предупреждение: начинается с метки порядка байтов UTF-8; программа читает текст в Windows-1251 и покажет её как «п»ї»"},
+        {"hint in UTF-8", [] { Put("data/text/text.txt", "Привет!\r\nВыберите раздел\r\n"); }, "data/text/text.txt",
+         "warning: looks like UTF-8 text; the program reads Windows-1251 text and would show it garbled",
+         "предупреждение: похоже на текст в UTF-8; программа читает текст в Windows-1251 и покажет его искажённым"},
+        {"hint with the byte Windows-1251 leaves undefined", [] { Put("data/text/text.txt", "\xCF\x98\xE8\r\n"); },
+         "data/text/text.txt", "warning: not Windows-1251 text: byte 0x98 at offset 1",
+         "предупреждение: это не текст в кодировке Windows-1251: байт 0x98 по смещению 1"},
+        {"hint with a Ctrl-Z that hides the rest", [] { Put("data/text/text.txt", "\xCF\r\n\x1A\xE8\r\n"); },
+         "data/text/text.txt", "warning: not Windows-1251 text: byte 0x1A at offset 3",
+         "предупреждение: это не текст в кодировке Windows-1251: байт 0x1A по смещению 3"},
+    };
+    for (const Defect& defect : defects) {
+        SCOPED_TRACE(defect.name);
+        TearDown();
+        SetUp();
+        defect.make();
+        const std::vector<Finding> findings = CheckDataFolder();
+        ASSERT_EQ(findings.size(), 1u);
+        EXPECT_EQ(findings[0].File, Native(defect.file));
+        const std::string line = Native(std::string("course/") + defect.file) + ": ";
+        EXPECT_EQ(Describe(findings[0], Language::English, "course"), line + defect.english);
+        EXPECT_EQ(Describe(findings[0], Language::Russian, "course"), line + defect.russian);
+    }
+}
+
+TEST_F(CourseCheck, ReportsEveryDefectOfABrokenCourseInTheOrderTheProgramMeetsThem) {
+    fs::remove("data/pict/logo.jpg");
+    Put("data/tests/2/11.txt", "x");
+    fs::remove_all("data/kontr/5");
+    std::vector<std::string> files;
+    for (const Finding& finding : CheckDataFolder()) files.push_back(finding.File);
+    EXPECT_EQ(files, (std::vector<std::string>{Native("data/pict/logo.jpg"), Native("data/tests/2/11.txt"),
+                                                Native("data/kontr/5")}));
+}
+
+TEST_F(CourseCheck, SummaryCountsErrorsAndWarnings) {
+    const std::vector<Finding> findings = {{Problem::MissingFile, "a", {}},
+                                           {Problem::SamePicture, "b", {"c"}},
+                                           {Problem::MissingFolder, "d", {}}};
+    EXPECT_EQ(Summary(findings, Language::English, "course"), "course: 2 error(s), 1 warning(s)");
+    EXPECT_EQ(Summary(findings, Language::Russian, "course"), "course: ошибок: 2, предупреждений: 1");
+}
+
+#ifndef _WIN32
+// The variables of the system's language, set for one test and put back after it.
+class LanguageVariables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : Names)
+            if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
+    }
+    void TearDown() override {
+        Set(nullptr, nullptr, nullptr);
+        for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+    }
+    static void Set(const char* all, const char* messages, const char* lang) {
+        const char* values[] = {all, messages, lang};
+        for (int i = 0; i < 3; ++i) values[i] ? setenv(Names[i], values[i], 1) : unsetenv(Names[i]);
+    }
+    static constexpr const char* Names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+
+private:
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST_F(LanguageVariables, RussianWhenTheFirstSetVariableSaysRu) {
+    const struct {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        Language expected;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, Language::English},
+        {nullptr, nullptr, "ru_RU.UTF-8", Language::Russian},
+        {nullptr, nullptr, "ru", Language::Russian},
+        {nullptr, nullptr, "en_US.UTF-8", Language::English},
+        {nullptr, nullptr, "C", Language::English},
+        {nullptr, "ru_RU.CP1251", "en_US.UTF-8", Language::Russian},
+        {nullptr, "C", "ru_RU.UTF-8", Language::English},
+        {"en_GB.UTF-8", "ru_RU.UTF-8", "ru_RU.UTF-8", Language::English},
+        {"ru_UA.UTF-8", nullptr, "en_US.UTF-8", Language::Russian},
+        {"", "", "ru_RU.UTF-8", Language::Russian},
+        {nullptr, nullptr, "rw_RW", Language::English},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.all ? c.all : "-") + " " + (c.messages ? c.messages : "-") + " " + (c.lang ? c.lang : "-"));
+        Set(c.all, c.messages, c.lang);
+        EXPECT_EQ(SystemLanguage(), c.expected);
+    }
+}
+#endif
+
+// The tool itself: one line a finding and the summary, exit status by the worst.
+TEST_F(CourseCheck, ToolExitsWithOneOnlyForErrors) {
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* language;
+        int exitCode;
+        const char* firstLine;  // after the folder
+    } cases[] = {
+        {"complete", [] {}, "C", 0, ": the course is complete; no problems found"},
+        {"a warning only", [] { Put("data/kontr/n.OviKontr", "0"); }, "C", 0,
+         "/data/kontr/n.OviKontr: warning: holds 0, but the program writes 1-5 here"},
+        {"an error", [] { fs::remove("data/kontr/2/2.txt"); }, "ru_RU.UTF-8", 1,
+         "/data/kontr/2/2.txt: ошибка: нет такого файла"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.make();
+        const QString folder = QString::fromStdString(fs::current_path().string());
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(c.language));
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral(VELMORA_CHECK), {folder});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(tool.exitCode(), c.exitCode);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines[0].toStdString(), QDir::toNativeSeparators(folder).toStdString() + Native(c.firstLine));
+    }
+    QProcess tool;
+    tool.start(QStringLiteral(VELMORA_CHECK), {QStringLiteral("no such folder")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 2);
+}
+
+}  // namespace
