@@ -14,11 +14,21 @@
 
 namespace {
 
-// Opens the question window on the topic, as its topic button does.
+// Opens the question window on the topic, as its topic button does, and lets
+// it draw itself a first time.
 void OpenTopic(int topic) {
     Pros->Close();
     StartSeries(topic);
+    PaintWatch drawn(Pros->Image1);
     Pros->Show();
+    drawn.Wait();
+}
+
+// The measured step, a function of its own so a profiler can single it out
+// (valgrind --tool=callgrind --toggle-collect='*CheckAndDraw*').
+[[gnu::noinline]] void CheckAndDraw(PaintWatch& drawn) {
+    QTest::mouseClick(Pros->SpeedButton1, Qt::LeftButton);
+    drawn.Wait();
 }
 
 void AnswerStep_Program(benchmark::State& state) {
@@ -28,25 +38,35 @@ void AnswerStep_Program(benchmark::State& state) {
     OpenTopic(topic);
     for (auto _ : state) {
         state.PauseTiming();
+        // The last question's answer ends the series with a message: start
+        // over before it, and answer right so no dialog waits for a pupil.
+        if (TrainerSeries.QuestionNo == std::to_string(TrainerTopics[topic - 1].Length)) OpenTopic(topic);
         const std::string right = ReadFirstLine(TrainerItemPath(TrainerSeries.TopicFolder, TrainerSeries.QuestionNo,
                                                                 TrainerSeries.VariantNo, ".txt"));
         Pros->ComboBox1->SetText(QString::fromStdString(right));
-        if (TrainerSeries.QuestionNo == std::to_string(TrainerTopics[topic - 1].Length)) OpenTopic(topic);
         PaintWatch drawn(Pros->Image1);
         state.ResumeTiming();
 
-        QTest::mouseClick(Pros->SpeedButton1, Qt::LeftButton);
-        drawn.Wait();
+        CheckAndDraw(drawn);
     }
     Application->DestroyForms();
     Screen->Cursors.clear();
 }
 
+// The same pictures in the same order as the program's right answers show:
+// questions 2 to the last, each in variant 1, over and over.
 void AnswerStep_Floor(benchmark::State& state) {
     const int topic = int(state.range(0));
     EnterDemoCourse();
-    const std::string picture = topic == 1 ? "data/tests/21.jpg" : "data/tests/" + std::to_string(topic) + "/21.bmp";
-    for (auto _ : state) benchmark::DoNotOptimize(topic == 1 ? PlainJpeg(picture) : PlainBmp(picture));
+    const int length = TrainerTopics[topic - 1].Length;
+    int question = 1;
+    for (auto _ : state) {
+        question = question % length + 1;
+        if (question == 1) question = 2;
+        const std::string name = std::to_string(question) + "1";
+        benchmark::DoNotOptimize(topic == 1 ? PlainJpeg("data/tests/" + name + ".jpg")
+                                            : PlainBmp("data/tests/" + std::to_string(topic) + "/" + name + ".bmp"));
+    }
 }
 
 } // namespace
