@@ -68,6 +68,7 @@ TSpeedButton::TSpeedButton(TForm* form, const char* name) : TControl(form, name)
 
 void TSpeedButton::SetCaption(const QString& caption) {
     caption_ = caption;
+    captionWidth_ = -1;
     update();
 }
 
@@ -75,7 +76,14 @@ void TSpeedButton::SetFont(const TFont& font) {
     font_ = font;
     hasFont_ = true;
     setFont(font.ToQFont());
+    captionWidth_ = -1;
     update();
+}
+
+// Measuring text is slow enough to matter on every repaint of a pressed button.
+int TSpeedButton::CaptionWidth() const {
+    if (captionWidth_ < 0) captionWidth_ = fontMetrics().horizontalAdvance(caption_);
+    return captionWidth_;
 }
 
 void TSpeedButton::SetFlat(bool flat) {
@@ -106,9 +114,8 @@ const QPixmap& TSpeedButton::TransparentGlyph() const {
 // Glyph, 4 pixels, caption: the block centred, each part centred vertically.
 QRect TSpeedButton::GlyphRect() const {
     const QSize glyph = Glyph.Size();
-    const int textWidth = fontMetrics().horizontalAdvance(caption_);
     const int spacing = glyph.isEmpty() || caption_.isEmpty() ? 0 : 4;
-    const int margin = (width() - (glyph.width() + spacing + textWidth)) / 2;
+    const int margin = (width() - (glyph.width() + spacing + CaptionWidth())) / 2;
     return {margin, (height() - glyph.height()) / 2, glyph.width(), glyph.height()};
 }
 
@@ -117,7 +124,7 @@ QRect TSpeedButton::CaptionRect() const {
     const int spacing = glyph.isEmpty() || caption_.isEmpty() ? 0 : 4;
     const int textHeight = fontMetrics().height();
     return {glyph.x() + glyph.width() + spacing, (height() - textHeight) / 2,
-            fontMetrics().horizontalAdvance(caption_), textHeight};
+            CaptionWidth(), textHeight};
 }
 
 void TSpeedButton::paintEvent(QPaintEvent*) {
@@ -157,8 +164,23 @@ void TSpeedButton::leaveEvent(QEvent*) {
 // ---------------------------------------------------------------------------
 
 TImage::TImage(TForm* form, const char* name) : TControl(form, name) {
-    Picture.OnChange = [this] { update(); };
+    Picture.OnChange = [this] {
+        UpdateOpaque();
+        update();
+    };
 }
+
+// A picture that covers its whole area hides the window's background there,
+// so the area is opaque and a new picture repaints only itself.
+void TImage::UpdateOpaque() {
+    const QSize drawn = DrawnSize();
+    setAttribute(Qt::WA_OpaquePaintEvent, !Picture.Empty() && Picture.Opaque() && drawn.width() >= width() &&
+                                              drawn.height() >= height());
+}
+
+void TImage::resizeEvent(QResizeEvent*) { UpdateOpaque(); }
+
+void TImage::showEvent(QShowEvent*) { UpdateOpaque(); }
 
 QSize TImage::DrawnSize(QSize picture, QSize area, bool stretch, bool proportional) {
     if (!stretch) return picture;

@@ -73,8 +73,10 @@ protected:
 
 private:
     const QPixmap& TransparentGlyph() const;
+    int CaptionWidth() const;
 
     QString caption_;
+    mutable int captionWidth_ = -1;
     mutable QPixmap glyph_;
     mutable quint64 glyphGeneration_ = 0;
     TFont font_;
@@ -101,8 +103,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void UpdateOpaque();
+
     mutable QPixmap scaled_;
     mutable quint64 scaledGeneration_ = 0;
 };

@@ -95,6 +95,11 @@ QSize TPicture::Size() const {
     return builtInSize_;
 }
 
+bool TPicture::Opaque() const {
+    if (!builtIn_.isEmpty() && image_.isNull()) return FormatOf(builtIn_) == "jpg";
+    return !image_.hasAlphaChannel();
+}
+
 const QImage& TPicture::Image() const {
     if (!builtIn_.isEmpty() && image_.isNull()) image_ = DecodeBuiltIn(builtIn_);
     return image_;

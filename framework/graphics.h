@@ -53,6 +53,8 @@ public:
 
     bool Empty() const;
     QSize Size() const;
+    // True when no pixel of the picture is transparent.
+    bool Opaque() const;
     const QImage& Image() const;
     // Changes whenever the picture does, so drawings of it can be cached.
     quint64 Generation() const { return generation_; }
