@@ -4,6 +4,11 @@
 #include "framework/filebytes.h"
 #include "framework/jpegdecoder.h"
 
+#include "exercise/datafiles.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cctype>
 
@@ -39,11 +44,38 @@ QImage Decode(const QByteArray& bytes, PictureKind kind) {
     return kind == PictureKind::Bitmap ? DecodeBitmap(bytes) : DecodeJpeg(bytes);
 }
 
+// A picture loaded from a file and still held by some control.
+struct LoadedPicture {
+    QString path;
+    qint64 size;
+    QDateTime modified;
+    QImage image;
+};
+
+// The same unchanged file loaded again (the course banner, which three windows
+// load at start-up) shares the picture decoded before instead of decoding and
+// holding it once more. A picture no control holds any more is forgotten.
+std::vector<LoadedPicture>& LoadedPictures() {
+    static std::vector<LoadedPicture> loaded;
+    std::erase_if(loaded, [](const LoadedPicture& picture) { return picture.image.isDetached(); });
+    return loaded;
+}
+
 }  // namespace
 
 QImage LoadPictureFile(const std::string& composedPath) {
     const PictureKind kind = KindOf(ExtensionOf(composedPath));
-    return Decode(ReadFileBytes(composedPath, MaxFileBytes), kind);
+    const QFileInfo file(QString::fromStdString(NativePath(composedPath)));
+    auto& loaded = LoadedPictures();
+    if (file.isFile()) {
+        for (const LoadedPicture& picture : loaded)
+            if (picture.path == file.absoluteFilePath() && picture.size == file.size() &&
+                picture.modified == file.lastModified())
+                return picture.image;
+    }
+    const QImage image = Decode(ReadFileBytes(composedPath, MaxFileBytes), kind);
+    if (file.isFile()) loaded.push_back({file.absoluteFilePath(), file.size(), file.lastModified(), image});
+    return image;
 }
 
 QImage DecodePicture(const QByteArray& bytes, std::string_view format) { return Decode(bytes, KindOf(format)); }

@@ -127,6 +127,21 @@ TEST_F(PictureFiles, PathsAndExtensionsIgnoreLetterCase) {
     EXPECT_EQ(LoadPictureFile("data\\Study\\txt.bmp"), Gradient());
 }
 
+// Three windows load the course banner at start-up: an unchanged file loaded
+// again while its picture is still held shares it; a changed one is read anew.
+TEST_F(PictureFiles, AnUnchangedFileLoadedAgainSharesItsPicture) {
+    Put("data/pict/velmora.jpg", EncodeJpeg(Quarters(), JpegKind::Baseline).toStdString());
+    const QImage first = LoadPictureFile("data\\pict\\velmora.jpg");
+    const QImage second = LoadPictureFile("DATA\\PICT\\VELMORA.JPG");
+    EXPECT_EQ(second.cacheKey(), first.cacheKey());
+
+    Put("data/pict/velmora.jpg", QtBitmap(Gradient()).toStdString());  // now a bitmap under a JPEG name
+    EXPECT_THROW(LoadPictureFile("data\\pict\\velmora.jpg"), PictureError);
+
+    std::filesystem::remove("data/pict/velmora.jpg");
+    EXPECT_THROW(LoadPictureFile("data\\pict\\velmora.jpg"), PictureError);
+}
+
 TEST_F(PictureFiles, BitmapsDecodeToTheirPixels) {
     const struct {
         const char* name;
