@@ -14,14 +14,20 @@
 
 namespace {
 
+// The measured start, a function of its own so a profiler can single it out
+// (valgrind --tool=callgrind --toggle-collect='*StartProgram*').
+[[gnu::noinline]] void StartProgram() {
+    CreateProgramWindows();
+    Form1->OnShow = nullptr;  // the splash is not part of the figure
+    PaintWatch drawn(Form1->Client());
+    Form1->Show();
+    drawn.Wait();
+}
+
 void Startup_Program(benchmark::State& state) {
     EnterDemoCourse();
     for (auto _ : state) {
-        CreateProgramWindows();
-        Form1->OnShow = nullptr;  // the splash is not part of the figure
-        PaintWatch drawn(Form1->Client());
-        Form1->Show();
-        drawn.Wait();
+        StartProgram();
 
         state.PauseTiming();
         Application->DestroyForms();
