@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds everything into build/ and runs every test.
+# Sets up what is missing, builds everything into build/ and runs every test;
+# then runs the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/) and fuzzes every reader of outside
+# input for a few seconds each (build-fuzz/). Any failure or report fails it.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -7,3 +10,6 @@ scripts/install-deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
+
+scripts/sanitize.sh
+scripts/fuzz.sh 7

@@ -106,7 +106,6 @@ private:
     bool awaitingPaint_ = false;
     QEventLoop* modalLoop_ = nullptr;
     int modalResult_ = 0;
-    const QEvent* lastPreviewedKey_ = nullptr;
 };
 
 // True for a key press that types a character (letters, digits, space, Enter,

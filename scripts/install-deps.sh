@@ -7,6 +7,7 @@ packages=(
   g++ make cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   xvfb xauth
 )

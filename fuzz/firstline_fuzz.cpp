@@ -1,0 +1,28 @@
+// ReadFirstLine on a file of any bytes: exactly the visible text up to the
+// first LF, carriage returns dropped.
+#include "exercise/datafiles.h"
+#include "fuzz/fuzzsupport.h"
+#include "fuzz/textlines.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+const std::string InputFile = "data\\input.txt";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    EnterScratchFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    PutFile(InputFile, bytes);
+    const std::string_view text = VisibleText(bytes);
+    Require(ReadFirstLine(InputFile) == WithoutCarriageReturns(text.substr(0, text.find('\n'))),
+            "the first line is the text up to the first LF without CRs");
+    return 0;
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the program and every test into build-asan/ with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the whole suite there. Any report ends the
+# test program that made it, so the test fails. Qt and the system libraries are
+# not instrumented, but their allocations are watched: leak detection stays on
+# (it has nothing to report from Qt or fontconfig on the offscreen platform).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# The build runs the tests' discovery and the picture drawing tool, so the
+# options hold for it as well as for the tests.
+export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1
+
+cmake -S . -B build-asan -G Ninja -DVELMORA_SANITIZE=ON >/dev/null
+cmake --build build-asan
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j2
