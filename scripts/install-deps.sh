@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
-  xvfb xauth
+  xvfb xauth openbox xdotool imagemagick
 )
 
 missing=()
