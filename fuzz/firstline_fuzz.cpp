@@ -7,17 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-const std::string InputFile = "data\\input.txt";
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    EnterScratchFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     PutFile(InputFile, bytes);

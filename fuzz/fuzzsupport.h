@@ -16,6 +16,9 @@ void EnterScratchFolder();
 // nothing.
 void ClearDataFolder();
 
+// The file the text readers' targets read.
+inline const std::string InputFile = "data\\input.txt";
+
 // Writes bytes to the file at a composed data path ("data\tests\n.Ovipr"),
 // making the folders on the way.
 void PutFile(const std::string& composedPath, std::string_view bytes);

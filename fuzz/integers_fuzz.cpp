@@ -7,17 +7,6 @@
 #include <cstdint>
 #include <string_view>
 
-namespace {
-
-const std::string InputFile = "data\\input.txt";
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    EnterScratchFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PutFile(InputFile, std::string_view(reinterpret_cast<const char*>(data), size));
     constexpr int Count = 4;  // past the two the position file holds

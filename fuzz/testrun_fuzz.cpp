@@ -22,11 +22,6 @@ auto Fields(const TTestRun& run) { return std::tie(run.TestVariant, run.TaskNo, 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    EnterScratchFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     ClearDataFolder();

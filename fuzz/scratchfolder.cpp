@@ -1,0 +1,7 @@
+// The start of every target that reads files: a scratch working folder.
+#include "fuzz/fuzzsupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    EnterScratchFolder();
+    return 0;
+}
