@@ -4,8 +4,13 @@
 #include <QElapsedTimer>
 #include <QEvent>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+
+void UseOffscreenScreen() {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen:configfile=" VELMORA_SCREEN_CONFIG, 1);
+}
 
 void EnterDemoCourse() {
     std::filesystem::current_path(VELMORA_DEMO_DIR);

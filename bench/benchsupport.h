@@ -8,6 +8,10 @@
 
 #include <string>
 
+// Unless told otherwise, the benchmarks run offscreen on a screen of a school
+// monitor's size (1280 x 1024, as the tests do). Call before Qt starts.
+void UseOffscreenScreen();
+
 // Makes the rendered demo course the working directory.
 void EnterDemoCourse();
 

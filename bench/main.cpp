@@ -1,5 +1,6 @@
 // Runs the benchmarks offscreen and, after Google Benchmark's own report,
 // prints each program figure beside its floor: medians and their ratio.
+#include "benchsupport.h"
 #include "framework/application.h"
 
 #include <benchmark/benchmark.h>
@@ -44,7 +45,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    UseOffscreenScreen();
     benchmark::Initialize(&argc, argv);
     TApplication application(argc, argv);
     RatioReporter reporter;

@@ -57,7 +57,7 @@ void Floor(std::vector<std::unique_ptr<QWidget>>& windows, std::vector<std::vect
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    UseOffscreenScreen();
     const bool floor = argc > 1 && std::strcmp(argv[1], "floor") == 0;
     TApplication application(argc, argv);
     EnterDemoCourse();

@@ -7,17 +7,38 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <map>
+
+namespace {
+
+// One 8 x 8 tile of a hatch, its lines in colour on white: filling with it
+// takes one pass where a white fill and a pattern fill take two.
+const QBrush& HatchTile(const QColor& colour, TBrushStyle style) {
+    static std::map<std::pair<QRgb, TBrushStyle>, QBrush> tiles;
+    auto tile = tiles.find({colour.rgb(), style});
+    if (tile == tiles.end()) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.fillRect(image.rect(),
+                         QBrush(colour, style == TBrushStyle::bsCross ? Qt::CrossPattern : Qt::DiagCrossPattern));
+        painter.end();
+        tile = tiles.emplace(std::pair(colour.rgb(), style), QBrush(image)).first;
+    }
+    return tile->second;
+}
+
+} // namespace
+
 void PaintWindowBackground(QPainter& painter, const QRect& area, const QColor& colour, TBrushStyle style,
                            QPoint origin) {
     if (style == TBrushStyle::bsSolid) {
         painter.fillRect(area, colour);
         return;
     }
-    painter.fillRect(area, Qt::white);
-    QBrush hatch(colour, style == TBrushStyle::bsCross ? Qt::CrossPattern : Qt::DiagCrossPattern);
     const QPoint oldOrigin = painter.brushOrigin();
     painter.setBrushOrigin(origin);
-    painter.fillRect(area, hatch);
+    painter.fillRect(area, HatchTile(colour, style));
     painter.setBrushOrigin(oldOrigin);
 }
 
