@@ -17,8 +17,8 @@ if [ ! -d "$course/data" ] && [ ! -d "$course/Data" ]; then
   exit 1
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display to show the program on. Without one, run it in a virtual display:" >&2
-  echo "  cd $course && xvfb-run -a -s '-screen 0 1280x1024x24' $root/build/Velmora" >&2
+  echo "No display to show the program on. Without one, run it in a virtual display with a window manager:" >&2
+  echo "  cd $course && xvfb-run -a -s '-screen 0 1280x1024x24' sh -c 'openbox & $root/build/Velmora'" >&2
   exit 1
 fi
 cd "$course"
