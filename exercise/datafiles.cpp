@@ -37,6 +37,13 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.empty() ? "." : path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A data file is a file; a folder fails when it is read, with the system's
+// own code. Anything else (a pipe, a device) is refused as not to be read.
+bool RegularFileOrFolder(int handle) {
+    struct stat info {};
+    return ::fstat(handle, &info) == 0 && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode));
+}
+
 std::string ParentOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return {};
@@ -72,8 +79,14 @@ public:
             : CreateFileA(native_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
 #else
+        // Without waiting: a pipe or a device in a file's place must not hold
+        // the program up; it is refused below.
         const int flags = mode == Mode::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
-        handle_ = ::open(native_.c_str(), flags | O_CLOEXEC, 0666);
+        handle_ = ::open(native_.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (handle_ != NoHandle && !RegularFileOrFolder(handle_)) {
+            CloseHandleQuietly();
+            errno = EACCES;
+        }
 #endif
         if (handle_ == NoHandle) Fail();
     }
@@ -294,10 +307,14 @@ std::string ReadFirstLine(const std::string& path) {
     return ReadLine(file);
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
+void ForEachLine(const std::string& path, const std::function<void(const std::string&)>& onLine) {
     DataFile file(path, DataFile::Mode::Read);
+    while (PeekText(file)) onLine(ReadLine(file));
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
     std::vector<std::string> lines;
-    while (PeekText(file)) lines.push_back(ReadLine(file));
+    ForEachLine(path, [&lines](const std::string& line) { lines.push_back(line); });
     return lines;
 }
 

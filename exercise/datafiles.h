@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ std::string ReadFirstLine(const std::string& path);
 // Every line of the file by the same rule; a final line end adds no empty line,
 // an empty file gives no lines.
 std::vector<std::string> ReadLines(const std::string& path);
+
+// The same lines handed to onLine one by one as they are read, so that what a
+// failure interrupts keeps the lines read before it.
+void ForEachLine(const std::string& path, const std::function<void(const std::string&)>& onLine);
 
 // Maps a composed path to one this system opens: every backslash (a doubled one
 // too) is one separator, and each name that does not exist as written is

@@ -6,16 +6,16 @@
 #include <stdexcept>
 
 const std::array<TTrainerTopic, 9> TrainerTopics = {{
-    {1, "Простейшие тригонометрические уравнение", 12, "", ".jpg"},
-    {2, "Уравнения,приводимые к алгебраическим", 12, "\\2\\", ".bmp"},
-    {3, "Уравнения,решаемые разложением на множители", 12, "\\3\\", ".bmp"},
-    {4, "Однородные уравнения", 12, "\\4\\", ".bmp"},
+    {1, "Простейшие тригонометрические уравнение", 12},
+    {2, "Уравнения,приводимые к алгебраическим", 12},
+    {3, "Уравнения,решаемые разложением на множители", 12},
+    {4, "Однородные уравнения", 12},
     {5, "Уравнения,решаемые с помощью формул преобразования суммы двух тригонометрических функций в "
-        "произведение и обратно", 12, "\\5\\", ".bmp"},
-    {6, "Уравнения,решаемые с помощью формул понижения степени", 12, "\\6\\", ".bmp"},
-    {7, "Универсальная тригонометрическая подстановка", 6, "\\7\\", ".bmp"},
-    {8, "Уравнения вида aSinx+bCosx=c", 12, "\\8\\", ".bmp"},
-    {9, "Уравнения смешанного типа", 12, "\\9\\", ".bmp"},
+        "произведение и обратно", 12},
+    {6, "Уравнения,решаемые с помощью формул понижения степени", 12},
+    {7, "Универсальная тригонометрическая подстановка", 6},
+    {8, "Уравнения вида aSinx+bCosx=c", 12},
+    {9, "Уравнения смешанного типа", 12},
 }};
 
 TTrainerSeries TrainerSeries;
@@ -47,6 +47,10 @@ std::string NextNumberText(int32_t value) {
 
 } // namespace
 
+std::string TopicFolderPart(int32_t topic) { return topic == 1 ? "" : "\\" + std::to_string(topic) + "\\"; }
+
+std::string TopicPictureExt(int32_t topic) { return topic == 1 ? ".jpg" : ".bmp"; }
+
 void StartSeries(int topic) {
     if (topic < 1 || topic > static_cast<int>(TrainerTopics.size()))
         throw std::out_of_range("no trainer topic " + std::to_string(topic));
@@ -58,8 +62,8 @@ void StartSeries(int topic) {
 std::string OpenSeries() {
     const int32_t topic = ReadIntegers(TopicFile, 1)[0];
     TrainerSeries.TopicNo = topic;
-    TrainerSeries.TopicFolder = topic == 1 ? "" : "\\" + std::to_string(topic) + "\\";
-    TrainerSeries.PictureExt = topic == 1 ? ".jpg" : ".bmp";
+    TrainerSeries.TopicFolder = TopicFolderPart(topic);
+    TrainerSeries.PictureExt = TopicPictureExt(topic);
 
     const auto position = ReadIntegers(PositionFile, 2);
     TrainerSeries.QuestionNo = std::to_string(position[0]);

@@ -12,14 +12,19 @@
 
 struct TTrainerTopic {
     int Number;
-    const char* Title;       // UTF-8, the topic button's caption without its trailing blanks
-    int Length;              // questions in a series
-    const char* FolderPart;  // between "data\tests\" and the item's base name
-    const char* PictureExt;
+    const char* Title;  // UTF-8, the topic button's caption without its trailing blanks
+    int Length;         // questions in a series
 };
 
 // The nine topics; TrainerTopics[n - 1] is topic n.
 extern const std::array<TTrainerTopic, 9> TrainerTopics;
+
+// Where a topic keeps its items: the folder part between "data\tests\" and an
+// item's base name (empty for topic 1, else "\<number>\"), and the extension
+// of its question pictures (".jpg" for topic 1, else ".bmp"). Any number
+// other than 1 takes the second form, also one from a damaged topic file.
+std::string TopicFolderPart(int32_t topic);
+std::string TopicPictureExt(int32_t topic);
 
 // The running series. Question and variant are decimal texts, compared as texts.
 struct TTrainerSeries {

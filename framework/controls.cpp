@@ -38,6 +38,11 @@ void TControl::SetCursorSlot(int slot) {
     else setCursor(Screen->CursorOf(slot));
 }
 
+bool TControl::event(QEvent* event) {
+    if (event->type() == QEvent::Paint) form_->NoteDrawing();
+    return QWidget::event(event);
+}
+
 void TControl::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
     if (pressed_) update();
@@ -97,7 +102,7 @@ const QPixmap& TSpeedButton::TransparentGlyph() const {
     if (glyphGeneration_ != Glyph.Generation() + 1) {
         glyphGeneration_ = Glyph.Generation() + 1;
         glyph_ = QPixmap();
-        if (!Glyph.Empty()) {
+        if (!Glyph.Empty() && !Glyph.Image().isNull()) {
             QImage image = Glyph.Image().convertToFormat(QImage::Format_ARGB32);
             const QRgb transparent = image.pixel(0, image.height() - 1) & RGB_MASK;
             for (int y = 0; y < image.height(); ++y) {
@@ -294,6 +299,7 @@ TComboBox::TComboBox(TForm* form, const char* name) : TControl(form, name), box_
     box_->setInsertPolicy(QComboBox::NoInsert);
     box_->setCompleter(nullptr);
     box_->lineEdit()->setMaxLength(INT_MAX);
+    box_->setCursor(Qt::ArrowCursor);  // a combo box keeps its own cursors, never the window's
     setFocusProxy(box_);
 }
 
@@ -307,8 +313,6 @@ void TComboBox::SetItems(const QStringList& items) {
 void TComboBox::SetText(const QString& text) { box_->setEditText(text); }
 
 QString TComboBox::Text() const { return box_->currentText(); }
-
-void TComboBox::SetFont(const TFont& font) { box_->setFont(font.ToQFont()); }
 
 void TComboBox::resizeEvent(QResizeEvent*) { box_->setGeometry(rect()); }
 

@@ -33,6 +33,7 @@ public:
     TNotifyEvent OnMouseMove;
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -159,7 +160,6 @@ public:
     void SetItems(const QStringList& items);
     void SetText(const QString& text);
     QString Text() const;
-    void SetFont(const TFont& font);
     QComboBox* Box() const { return box_; }
 
 protected:
@@ -170,8 +170,10 @@ private:
 };
 
 // A periodic timer, enabled from the moment it gets its handler. A tick that
-// falls due while a window waits for its first drawing comes after that
-// drawing, as a system timer's would.
+// falls due while a window just put on the screen waits for its first drawing
+// comes right after that drawing, as a system timer's tick comes after the
+// waiting repaints; a window the system never draws holds it back a second at
+// most.
 class TTimer : public QObject {
 public:
     TTimer(TForm* form, const char* name);

@@ -11,6 +11,12 @@
 #include <cstdlib>
 #include <vector>
 
+#ifdef _WIN32
+#include "exercise/datafiles.h"
+
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr qsizetype DirectoryHeaderSize = 6;
@@ -170,6 +176,25 @@ std::optional<CursorPicture> DecodeCursor(const QByteArray& bytes, int defaultSi
         QPoint(hotSpot.x() * defaultSize / width, hotSpot.y() * defaultSize / height)};
 }
 
+#ifdef _WIN32
+// On Windows the system loads the cursor itself, straight from the file at its
+// default cursor size, as it does for any program.
+std::optional<CursorPicture> LoadCursorFile(const std::string& composedPath, int) {
+    const auto cursor = static_cast<HICON>(LoadImageA(nullptr, NativePath(composedPath).c_str(), IMAGE_CURSOR, 0, 0,
+                                                      LR_LOADFROMFILE | LR_DEFAULTSIZE));
+    if (!cursor) return std::nullopt;
+    std::optional<CursorPicture> picture;
+    ICONINFO info{};
+    if (GetIconInfo(cursor, &info)) {
+        const QImage image = QImage::fromHICON(cursor);
+        if (!image.isNull()) picture = CursorPicture{image, QPoint(int(info.xHotspot), int(info.yHotspot))};
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+    }
+    DestroyCursor(cursor);
+    return picture;
+}
+#else
 std::optional<CursorPicture> LoadCursorFile(const std::string& composedPath, int defaultSize) {
     try {
         return DecodeCursor(ReadFileBytes(composedPath, MaxCursorFileBytes), defaultSize);
@@ -177,3 +202,4 @@ std::optional<CursorPicture> LoadCursorFile(const std::string& composedPath, int
         return std::nullopt;
     }
 }
+#endif

@@ -23,7 +23,7 @@ struct CursorPicture {
 // has one; or a PNG), then scaled to defaultSize x defaultSize, the hot spot
 // scaled alike. Gives nothing for a missing or unreadable file and for
 // anything that is not a complete cursor file: an icon, truncated data,
-// garbage.
+// garbage. On Windows the system's LoadImageA reads the file instead.
 std::optional<CursorPicture> LoadCursorFile(const std::string& composedPath, int defaultSize = 32);
 
 // The same on a cursor file's bytes in memory.

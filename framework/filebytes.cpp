@@ -66,7 +66,18 @@ constexpr Handle NoHandle = -1;
 
 ErrorCode LastError() { return errno; }
 
-Handle OpenForReading(const std::string& native) { return ::open(native.c_str(), O_RDONLY | O_CLOEXEC); }
+// Without waiting: a pipe or a device in a picture's place must not hold the
+// program up. Only files and folders open; a folder then fails to be read.
+Handle OpenForReading(const std::string& native) {
+    const Handle handle = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat info {};
+    if (handle != NoHandle && (::fstat(handle, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))) {
+        ::close(handle);
+        errno = EACCES;
+        return NoHandle;
+    }
+    return handle;
+}
 
 qint64 SizeOf(Handle handle) {
     struct stat info {};

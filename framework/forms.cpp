@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <utility>
 
 // The client area: draws the window's background and takes the window's own
 // clicks and mouse moves (those over no control).
@@ -27,7 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         form_->PaintBackgroundFor(painter, this, event->rect());
-        form_->ClientPainted();
+        form_->NoteDrawing();
     }
     void mouseMoveEvent(QMouseEvent*) override {
         if (form_->OnMouseMove) Application->Guard(form_->OnMouseMove);
@@ -70,9 +71,26 @@ TForm::TForm() {
     layout->addWidget(scrollBox_);
 }
 
-TForm::~TForm() {
-    if (keyPreview_) qApp->removeEventFilter(this);
-}
+// Key preview: the window sees every key typed into it before the control it
+// goes to; only the key's first delivery counts, not its way up to the parents.
+class TKeyPreview : public QObject {
+public:
+    explicit TKeyPreview(TForm* form) : QObject(form), form_(form) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !form_->isVisible() || !form_->OnKeyPress) return false;
+        QWidget* first = QApplication::focusWidget();
+        if (!first || first->window() != form_) first = form_;
+        if (watched == first && TypesCharacter(*static_cast<QKeyEvent*>(event))) Application->Guard(form_->OnKeyPress);
+        return false;
+    }
+
+private:
+    TForm* form_;
+};
+
+TForm::~TForm() = default;
 
 QWidget* TForm::Client() const { return client_; }
 
@@ -85,11 +103,6 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 void TForm::SetCaption(const QString& caption) { setWindowTitle(caption); }
 
 QString TForm::Caption() const { return windowTitle(); }
-
-void TForm::SetColor(const QColor& colour) {
-    colour_ = colour;
-    client_->update();
-}
 
 void TForm::SetBrushStyle(TBrushStyle style) {
     brushStyle_ = style;
@@ -111,10 +124,9 @@ void TForm::SetBorderStyle(TBorderStyle style) {
 }
 
 void TForm::SetKeyPreview(bool on) {
-    if (on == keyPreview_) return;
-    keyPreview_ = on;
-    if (on) qApp->installEventFilter(this);
-    else qApp->removeEventFilter(this);
+    if (on == (keyPreview_ != nullptr)) return;
+    if (on) keyPreview_ = new TKeyPreview(this);
+    else delete std::exchange(keyPreview_, nullptr);
 }
 
 void TForm::SetCursorSlot(int slot) {
@@ -170,7 +182,7 @@ void TForm::Realign() {
 
 void TForm::PaintBackgroundFor(QPainter& painter, const QWidget* widget, const QRect& area) const {
     const QPoint origin = widget == client_ ? QPoint(0, 0) : -widget->mapTo(client_, QPoint(0, 0));
-    PaintWindowBackground(painter, area, colour_, brushStyle_, origin);
+    PaintWindowBackground(painter, area, clBtnFace, brushStyle_, origin);
 }
 
 void TForm::Show() {
@@ -250,17 +262,6 @@ void TForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == scrollBox_->viewport() && event->type() == QEvent::Resize) {
-        Realign();
-        return false;
-    }
-    // With key preview the window sees a key before the control it goes to;
-    // only its first delivery counts, not its way up to the parents.
-    if (keyPreview_ && event->type() == QEvent::KeyPress && isVisible()) {
-        QWidget* first = QApplication::focusWidget();
-        if (!first || first->window() != this) first = this;
-        if (watched == first && OnKeyPress && TypesCharacter(*static_cast<QKeyEvent*>(event)))
-            Application->Guard(OnKeyPress);
-    }
+    if (watched == scrollBox_->viewport() && event->type() == QEvent::Resize) Realign();
     return false;
 }

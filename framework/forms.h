@@ -12,6 +12,7 @@ class QEventLoop;
 class QScrollArea;
 class TControl;
 class TFormClient;
+class TKeyPreview;
 
 using TNotifyEvent = std::function<void()>;
 
@@ -38,7 +39,6 @@ public:
     void SetBounds(int left, int top, int width, int height);
     void SetCaption(const QString& caption);
     QString Caption() const;
-    void SetColor(const QColor& colour);
     void SetBrushStyle(TBrushStyle style);
     TBrushStyle BrushStyle() const { return brushStyle_; }
     void SetFont(const TFont& font);
@@ -73,6 +73,9 @@ public:
     int ModalResult() const { return modalResult_; }
     // True from being put on the screen until its first drawing.
     bool AwaitingFirstPaint() const { return awaitingPaint_; }
+    // Called by the window's parts as they are drawn: a picture covering the
+    // whole client area leaves the client itself undrawn.
+    void NoteDrawing() { awaitingPaint_ = applyStoredScroll_ = false; }
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
@@ -86,19 +89,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class TFormClient;
     void PutOnScreen();
-    void ClientPainted() { awaitingPaint_ = applyStoredScroll_ = false; }
 
     QScrollArea* scrollBox_;
     TFormClient* client_;
-    QColor colour_ = clBtnFace;
     TBrushStyle brushStyle_ = TBrushStyle::bsSolid;
     TFont font_;
     TWindowState windowState_ = TWindowState::wsNormal;
     TPosition position_ = TPosition::poDesigned;
     TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
-    bool keyPreview_ = false;
+    TKeyPreview* keyPreview_ = nullptr;
     int cursorSlot_ = 0;
     int storedScroll_ = 0;
     bool shownBefore_ = false;

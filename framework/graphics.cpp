@@ -92,20 +92,32 @@ QByteArray ResourceBytes(const QString& path) {
 std::string FormatOf(const QString& path) { return path.section('.', -1).toLower().toStdString(); }
 
 // Built-in pictures are JPEG (decoded like data files) or lossless PNG, which
-// Qt's own reader handles.
+// Qt's own reader handles. They are sized and decoded while windows are drawn,
+// where no failure may escape: one that cannot be read shows as no picture.
 QSize BuiltInSize(const QString& path) {
     const QByteArray bytes = ResourceBytes(path);
     const std::string format = FormatOf(path);
-    if (format != "png") return PictureSize(bytes, format);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    return QImageReader(&buffer, "png").size();
+    if (format == "png") {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        return QImageReader(&buffer, "png").size();
+    }
+    try {
+        return PictureSize(bytes, format);
+    } catch (const PictureError&) {
+        return {};
+    }
 }
 
 QImage DecodeBuiltIn(const QString& path) {
     const QByteArray bytes = ResourceBytes(path);
     const std::string format = FormatOf(path);
-    return format == "png" ? QImage::fromData(bytes, "png") : DecodePicture(bytes, format);
+    if (format == "png") return QImage::fromData(bytes, "png");
+    try {
+        return DecodePicture(bytes, format);
+    } catch (const PictureError&) {
+        return {};
+    }
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "windows/datafolder.h"
 #include "windows/design.h"
 
+#include <QScopeGuard>
+
 TForm1* Form1 = nullptr;
 
 const std::string CursorMessage = "Check your cursor(data\\cur\\cp_07han.cur";
@@ -110,11 +112,15 @@ TForm1::TForm1() {
 
 void TForm1::FormCreate() {
     Label1->SetCaption(QString());
-    // Every line starts on a row of its own, after a carriage return.
-    QString hint;
-    for (const std::string& line : ReadLines(HintTextFile))
-        hint += QLatin1Char('\r') + QString::fromStdString(AnsiToUtf8(line));
-    Label1->SetCaption(hint);
+    {
+        // Every line starts on a row of its own, after a carriage return; the
+        // lines read before a failure stay shown.
+        QString hint;
+        const auto showHint = qScopeGuard([&] { Label1->SetCaption(hint); });
+        ForEachLine(HintTextFile, [&hint](const std::string& line) {
+            hint += QLatin1Char('\r') + QString::fromStdString(AnsiToUtf8(line));
+        });
+    }
 
     Image1->Picture.LoadFromFile(CourseBannerFile);
 

@@ -40,7 +40,7 @@ std::string FileContent(const std::string& composedPath) {
 
 // "data\tests" for the part "" of topic 1, "data\tests\5" for "\5\".
 std::string TopicFolder(const TTrainerTopic& topic) {
-    std::string part = topic.FolderPart;
+    std::string part = TopicFolderPart(topic.Number);
     if (!part.empty()) part.pop_back();
     return "data\\tests" + part;
 }
@@ -192,14 +192,14 @@ private:
             for (int q = 1; q <= topic.Length; ++q) {
                 std::vector<std::string> answers;
                 for (int v = 1; v <= 4; ++v) {
-                    const auto item = [&](const char* extension) {
-                        return TrainerItemPath(topic.FolderPart, std::to_string(q), std::to_string(v), extension);
+                    const auto item = [&](const std::string& extension) {
+                        return TrainerItemPath(TopicFolderPart(topic.Number), std::to_string(q), std::to_string(v), extension);
                     };
-                    CheckPicture(item(topic.PictureExt));
+                    CheckPicture(item(TopicPictureExt(topic.Number)));
                     if (std::optional<std::string> answer = TrainerAnswer(item(".txt"))) answers.push_back(*answer);
                 }
                 if (answers.size() == 4 && std::count(answers.begin(), answers.end(), answers[0]) == 4)
-                    Add(Problem::VariantsKeyedAlike, TrainerItemPath(topic.FolderPart, std::to_string(q), "1", ".txt"),
+                    Add(Problem::VariantsKeyedAlike, TrainerItemPath(TopicFolderPart(topic.Number), std::to_string(q), "1", ".txt"),
                         {answers[0], std::to_string(q)});
             }
         }

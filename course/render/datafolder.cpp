@@ -43,7 +43,7 @@ ItemPicture PictureOf(const CourseItem& item, QSize size, const QString& note) {
 
 void WriteTrainer(const Course& course) {
     for (const TTrainerTopic& topic : TrainerTopics) {
-        MakeFolder("data\\tests" + std::string(topic.FolderPart));
+        MakeFolder("data\\tests" + std::string(TopicFolderPart(topic.Number)));
         const auto& questions = course.Trainer.at(topic.Number - 1);
         for (size_t q = 0; q < questions.size(); ++q)
             for (size_t v = 0; v < questions[q].size(); ++v) {
@@ -52,8 +52,8 @@ void WriteTrainer(const Course& course) {
                 const std::string questionNo = std::to_string(q + 1);
                 const std::string variantNo = std::to_string(v + 1);
                 SavePicture(DrawItemPicture(PictureOf(item, QuestionPictureSize, note)),
-                            TrainerItemPath(topic.FolderPart, questionNo, variantNo, topic.PictureExt));
-                WriteAnswer(TrainerItemPath(topic.FolderPart, questionNo, variantNo, ".txt"), item.Question.Right);
+                            TrainerItemPath(TopicFolderPart(topic.Number), questionNo, variantNo, TopicPictureExt(topic.Number)));
+                WriteAnswer(TrainerItemPath(TopicFolderPart(topic.Number), questionNo, variantNo, ".txt"), item.Question.Right);
             }
     }
 }

@@ -32,7 +32,7 @@ protected:
             for (int q = 1; q <= topic.Length; ++q)
                 for (int v = 1; v <= 4; ++v) {
                     const std::string base = folder + std::to_string(q) + std::to_string(v);
-                    PutPicture(base + topic.PictureExt, ++picture);
+                    PutPicture(base + TopicPictureExt(topic.Number), ++picture);
                     Put(base + ".txt", std::to_string((q + v) % 4 + 1) + "\r\n");
                 }
         }

@@ -120,9 +120,9 @@ TEST_F(DataFolder, HoldsEveryPictureAndAnswerUnderItsProgramPath) {
     for (const TTrainerTopic& topic : TrainerTopics)
         for (int q = 1; q <= topic.Length; ++q)
             for (int v = 1; v <= 4; ++v) {
-                const std::string base = TrainerItemPath(topic.FolderPart, std::to_string(q), std::to_string(v), "");
+                const std::string base = TrainerItemPath(TopicFolderPart(topic.Number), std::to_string(q), std::to_string(v), "");
                 EXPECT_EQ(ReadFirstLine(base + ".txt"), "1");
-                QImageReader reader(QString::fromStdString(NativePath(base + topic.PictureExt)));
+                QImageReader reader(QString::fromStdString(NativePath(base + TopicPictureExt(topic.Number))));
                 reader.setDecideFormatFromContent(false);
                 reader.setFormat(topic.Number == 1 ? "jpg" : "bmp");
                 const QImage picture = reader.read();

@@ -3,6 +3,8 @@
 
 #include <climits>
 
+#include <sys/stat.h>
+
 namespace {
 
 using DataFiles = TempDataFolder;
@@ -137,6 +139,17 @@ TEST_F(DataFiles, MissingFilesAndFoldersGiveTheirCodes) {
     EXPECT_FALSE(std::filesystem::exists("data/kontr"));
     // A folder where a file is expected: the system's own code.
     EXPECT_IO_ERROR(ReadFirstLine("data\\tests"), 21, "I/O error 21");
+}
+
+// A pipe or a device in a data file's place is refused at once: waiting for a
+// writer, or reading an endless device, would hold the program up for good.
+TEST_F(DataFiles, PipesAndDevicesAreRefusedWithoutWaiting) {
+    std::filesystem::create_directories("data/tests");
+    ASSERT_EQ(::mkfifo("data/tests/n.Ovipr", 0600), 0);
+    EXPECT_IO_ERROR(ReadIntegers("data\\tests\\n.Ovipr", 1), 5, "File access denied");
+    EXPECT_THROW(WriteTextFile("data\\tests\\n.Ovipr", "7"), IoError);
+    std::filesystem::create_symlink("/dev/zero", "data/tests/k.Ovipr");
+    EXPECT_IO_ERROR(ReadLines("data\\tests\\k.Ovipr"), 5, "File access denied");
 }
 
 TEST(IoErrorMessages, FollowTheMessageTable) {

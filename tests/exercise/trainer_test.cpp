@@ -40,8 +40,8 @@ TEST_F(Trainer, StartSeriesWritesTheThreeStateFilesByteForByte) {
 TEST_F(Trainer, TopicTableGivesLengthsFoldersAndExtensions) {
     for (const auto& topic : TrainerTopics) {
         EXPECT_EQ(topic.Length, topic.Number == 7 ? 6 : 12);
-        EXPECT_EQ(std::string(topic.FolderPart), topic.Number == 1 ? "" : "\\" + std::to_string(topic.Number) + "\\");
-        EXPECT_EQ(std::string(topic.PictureExt), topic.Number == 1 ? ".jpg" : ".bmp");
+        EXPECT_EQ(TopicFolderPart(topic.Number), topic.Number == 1 ? "" : "\\" + std::to_string(topic.Number) + "\\");
+        EXPECT_EQ(TopicPictureExt(topic.Number), topic.Number == 1 ? ".jpg" : ".bmp");
     }
     EXPECT_EQ(std::string(TrainerTopics[7].Title), "Уравнения вида aSinx+bCosx=c");
 }

@@ -263,7 +263,26 @@ TEST_F(Forms, CursorSlotsReferToTheScreensTable) {
     EXPECT_EQ(image->cursor().shape(), Qt::PointingHandCursor);
     image->SetCursorSlot(0);
     EXPECT_FALSE(image->testAttribute(Qt::WA_SetCursor)) << "slot 0 takes the window's cursor";
+    auto* combo = new TComboBox(form, "ComboBox1");
+    EXPECT_EQ(combo->Box()->cursor().shape(), Qt::ArrowCursor) << "a combo box keeps its own cursors";
     Screen->Cursors.erase(1);
+}
+
+// A window whose client area a picture covers whole is drawn all the same:
+// only the picture is, and that counts as the window's first drawing (timer
+// ticks wait for it).
+TEST_F(Forms, AWindowCoveredByAPictureCountsAsDrawn) {
+    TForm* form = Create();
+    form->resize(120, 90);
+    auto* image = new TImage(form, "Image1");
+    image->SetAlign(TAlign::alClient);
+    image->Stretch = true;
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    image->Picture.Assign(picture);
+    form->Show();
+    EXPECT_TRUE(form->AwaitingFirstPaint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->AwaitingFirstPaint(); }, 2000));
 }
 
 TEST_F(Forms, APictureThatFailsToLoadLeavesThePreviousOne) {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include <jpeglib.h>
 #include <jerror.h>
 
@@ -125,6 +127,18 @@ TEST_F(PictureFiles, PathsAndExtensionsIgnoreLetterCase) {
     ExpectQuarters(LoadPictureFile("data\\pict\\velmora.jpg"));
     ExpectQuarters(LoadPictureFile("data\\pict\\logo.jpeg"));
     EXPECT_EQ(LoadPictureFile("data\\Study\\txt.bmp"), Gradient());
+}
+
+// A pipe in a picture's place is refused at once instead of waiting for a writer.
+TEST_F(PictureFiles, APipeIsRefusedWithoutWaiting) {
+    std::filesystem::create_directories("data/pict");
+    ASSERT_EQ(::mkfifo("data/pict/logo.jpg", 0600), 0);
+    try {
+        LoadPictureFile("data\\pict\\logo.jpg");
+        ADD_FAILURE() << "a pipe loaded as a picture";
+    } catch (const PictureError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Cannot open file \"", 0), 0u) << error.what();
+    }
 }
 
 // Three windows load the course banner at start-up: an unchanged file loaded

@@ -2,13 +2,10 @@
 #include "pictures/pictures.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QSet>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -128,26 +125,4 @@ TEST(PictureDrawing, EveryDrawingTakesTheSizeAskedFor) {
     }
 }
 
-// The application object that fonts and image plugins need, made only when
-// tests run (not when they are listed).
-class GuiApplication : public testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "pictures_tests";
-        static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> application_;
-};
-
 }  // namespace
-
-int main(int argc, char* argv[]) {
-    testing::InitGoogleTest(&argc, argv);
-    testing::AddGlobalTestEnvironment(new GuiApplication);
-    return RUN_ALL_TESTS();
-}

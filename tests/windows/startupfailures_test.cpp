@@ -1,7 +1,5 @@
 #include "programtest.h"
 
-#include <iostream>
-
 namespace {
 
 // Start-up against incomplete data folders: which boxes come up, from which
@@ -43,16 +41,9 @@ protected:
         PutPicture("data/spr/1.bmp", FileSheet.width(), FileSheet.height());
     }
 
-    // The stored reference sheet (409 x 1432) and study guide (671 x 5949) are
-    // drawn by another part of the build and not yet carried by the program;
-    // until they are, their areas are empty when no file replaced them, and the
-    // stored size can only be checked once the picture is there.
+    // Where no file replaced it, a picture area shows the picture stored with
+    // the window's design.
     static void ExpectStoredPicture(const TImage* image, QSize stored) {
-        if (image->Picture.Empty()) {
-            std::cout << "note: " << image->Form()->Caption().toStdString() << " " << image->objectName().toStdString()
-                      << " carries no stored picture yet; its size is not checked\n";
-            return;
-        }
         EXPECT_EQ(SizeOf(image), stored) << image->Form()->Caption().toStdString();
     }
     static constexpr QSize StoredSheet{409, 1432};
