@@ -27,11 +27,6 @@ constexpr quint32 BitFields = 3;
 
 [[noreturn]] void Fail() { throw PictureError("Bitmap image is not valid"); }
 
-template <typename T>
-T Read(const uchar* at) {
-    return qFromLittleEndian<T>(at);
-}
-
 // The fields of either info header that the checks need.
 struct InfoHeader {
     quint32 Size = 0;
@@ -49,18 +44,18 @@ InfoHeader ReadInfoHeader(const uchar* header, quint32 size) {
     info.Size = size;
     if (size == CoreHeaderSize) {
         // Unsigned here, but Qt reads them as signed 16-bit numbers.
-        info.Width = Read<qint16>(header + 4);
-        info.Height = Read<qint16>(header + 6);
-        info.Planes = Read<quint16>(header + 8);
-        info.BitCount = Read<quint16>(header + 10);
+        info.Width = qFromLittleEndian<qint16>(header + 4);
+        info.Height = qFromLittleEndian<qint16>(header + 6);
+        info.Planes = qFromLittleEndian<quint16>(header + 8);
+        info.BitCount = qFromLittleEndian<quint16>(header + 10);
     } else {
-        info.Width = Read<qint32>(header + 4);
-        info.Height = Read<qint32>(header + 8);
-        info.Planes = Read<quint16>(header + 12);
-        info.BitCount = Read<quint16>(header + 14);
-        info.Compression = Read<quint32>(header + 16);
-        info.ImageSize = Read<quint32>(header + 20);
-        info.ColorsUsed = Read<quint32>(header + 32);
+        info.Width = qFromLittleEndian<qint32>(header + 4);
+        info.Height = qFromLittleEndian<qint32>(header + 8);
+        info.Planes = qFromLittleEndian<quint16>(header + 12);
+        info.BitCount = qFromLittleEndian<quint16>(header + 14);
+        info.Compression = qFromLittleEndian<quint32>(header + 16);
+        info.ImageSize = qFromLittleEndian<quint32>(header + 20);
+        info.ColorsUsed = qFromLittleEndian<quint32>(header + 32);
     }
     return info;
 }
@@ -90,7 +85,7 @@ std::optional<QSize> CheckedSize(const QByteArray& bytes) {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     if (fileSize < FileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M') return std::nullopt;
 
-    const quint32 headerSize = Read<quint32>(data + FileHeaderSize);
+    const quint32 headerSize = qFromLittleEndian<quint32>(data + FileHeaderSize);
     if (headerSize != CoreHeaderSize && headerSize != InfoHeaderSize && headerSize != V4HeaderSize &&
         headerSize != V5HeaderSize)
         return std::nullopt;
@@ -114,7 +109,7 @@ std::optional<QSize> CheckedSize(const QByteArray& bytes) {
 
     // Like Qt's reader, take the pixels from the data offset unless it points
     // into the headers.
-    const quint64 pixelStart = std::max<quint64>(Read<quint32>(data + 10), tableEnd);
+    const quint64 pixelStart = std::max<quint64>(qFromLittleEndian<quint32>(data + 10), tableEnd);
     const bool runLength = info.Compression == Rle8 || info.Compression == Rle4;
     const quint64 rowBytes = (quint64(width) * info.BitCount + 31) / 32 * 4;
     const quint64 pixelBytes = runLength ? info.ImageSize : rowBytes * quint64(height);

@@ -28,11 +28,6 @@ constexpr qsizetype MaxCursorFileBytes = qsizetype(1) << 24;
 constexpr quint32 InfoHeaderSize = 40;
 constexpr quint32 NoCompression = 0;
 
-template <typename T>
-T Read(const uchar* at) {
-    return qFromLittleEndian<T>(at);
-}
-
 struct CursorEntry {
     int Width = 0;
     int Height = 0;
@@ -44,17 +39,17 @@ struct CursorEntry {
 // The entries of a cursor file's directory; none when the bytes are not one.
 std::vector<CursorEntry> ReadDirectory(const QByteArray& bytes) {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
-    if (bytes.size() < DirectoryHeaderSize || Read<quint16>(data) != 0 || Read<quint16>(data + 2) != CursorResource)
+    if (bytes.size() < DirectoryHeaderSize || qFromLittleEndian<quint16>(data) != 0 || qFromLittleEndian<quint16>(data + 2) != CursorResource)
         return {};
-    const quint16 count = Read<quint16>(data + 4);
+    const quint16 count = qFromLittleEndian<quint16>(data + 4);
     if (DirectoryHeaderSize + count * DirectoryEntrySize > bytes.size()) return {};
 
     std::vector<CursorEntry> entries;
     for (quint16 i = 0; i < count; ++i) {
         const uchar* const entry = data + DirectoryHeaderSize + i * DirectoryEntrySize;
         entries.push_back({entry[0] ? entry[0] : MaxSide, entry[1] ? entry[1] : MaxSide,
-                           QPoint(Read<quint16>(entry + 4), Read<quint16>(entry + 6)), Read<quint32>(entry + 12),
-                           Read<quint32>(entry + 8)});
+                           QPoint(qFromLittleEndian<quint16>(entry + 4), qFromLittleEndian<quint16>(entry + 6)), qFromLittleEndian<quint32>(entry + 12),
+                           qFromLittleEndian<quint32>(entry + 8)});
     }
     return entries;
 }
@@ -93,13 +88,13 @@ bool HasAlphaChannel(const uchar* pixels, qsizetype stride, int width, int heigh
 // rows, both bottom-up.
 std::optional<QImage> DecodeDib(const uchar* data, quint32 size) {
     if (size < InfoHeaderSize) return std::nullopt;
-    const quint32 headerSize = Read<quint32>(data);
-    const qint32 width = Read<qint32>(data + 4);
-    const qint32 doubleHeight = Read<qint32>(data + 8);
-    const quint16 planes = Read<quint16>(data + 12);
-    const quint16 bits = Read<quint16>(data + 14);
-    const quint32 compression = Read<quint32>(data + 16);
-    const quint32 colorsUsed = Read<quint32>(data + 32);
+    const quint32 headerSize = qFromLittleEndian<quint32>(data);
+    const qint32 width = qFromLittleEndian<qint32>(data + 4);
+    const qint32 doubleHeight = qFromLittleEndian<qint32>(data + 8);
+    const quint16 planes = qFromLittleEndian<quint16>(data + 12);
+    const quint16 bits = qFromLittleEndian<quint16>(data + 14);
+    const quint32 compression = qFromLittleEndian<quint32>(data + 16);
+    const quint32 colorsUsed = qFromLittleEndian<quint32>(data + 32);
 
     if (headerSize < InfoHeaderSize || headerSize > size) return std::nullopt;
     if (width <= 0 || width > MaxSide || doubleHeight <= 0 || doubleHeight % 2 != 0 || doubleHeight / 2 > MaxSide)
