@@ -1,5 +1,6 @@
 #include "framework/cursorfile.h"
 
+#include "exercise/datafiles.h"
 #include "framework/filebytes.h"
 #include "framework/picturefile.h"
 
@@ -12,8 +13,6 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "exercise/datafiles.h"
-
 #include <windows.h>
 #endif
 
@@ -192,7 +191,7 @@ std::optional<CursorPicture> LoadCursorFile(const std::string& composedPath, int
 #else
 std::optional<CursorPicture> LoadCursorFile(const std::string& composedPath, int defaultSize) {
     try {
-        return DecodeCursor(ReadFileBytes(composedPath, MaxCursorFileBytes), defaultSize);
+        return DecodeCursor(ReadFileBytes(NativePath(composedPath), MaxCursorFileBytes), defaultSize);
     } catch (const PictureError&) {
         return std::nullopt;
     }

@@ -118,8 +118,7 @@ struct OpenFile {
 
 }  // namespace
 
-QByteArray ReadFileBytes(const std::string& composedPath, qsizetype maxBytes) {
-    const std::string native = NativePath(composedPath);
+QByteArray ReadFileBytes(const std::string& native, qsizetype maxBytes) {
     const OpenFile file{OpenForReading(native)};
     if (file.handle == NoHandle) FailToOpen(native, LastError());
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-// The content of the file named by a composed data path (resolved with
-// NativePath), at most maxBytes of it. Throws PictureError with "Cannot open
-// file \"<absolute native path>\". <system text>" when the file cannot be
+// The content of the file at a native path (a composed data path resolved
+// with NativePath), at most maxBytes of it. Throws PictureError with "Cannot
+// open file \"<absolute native path>\". <system text>" when the file cannot be
 // opened or read (a folder, for instance).
-QByteArray ReadFileBytes(const std::string& composedPath, qsizetype maxBytes);
+QByteArray ReadFileBytes(const std::string& nativePath, qsizetype maxBytes);

@@ -65,7 +65,8 @@ std::vector<LoadedPicture>& LoadedPictures() {
 
 QImage LoadPictureFile(const std::string& composedPath) {
     const PictureKind kind = KindOf(ExtensionOf(composedPath));
-    const QFileInfo file(QString::fromStdString(NativePath(composedPath)));
+    const std::string native = NativePath(composedPath);
+    const QFileInfo file(QString::fromStdString(native));
     auto& loaded = LoadedPictures();
     if (file.isFile()) {
         for (const LoadedPicture& picture : loaded)
@@ -73,7 +74,7 @@ QImage LoadPictureFile(const std::string& composedPath) {
                 picture.modified == file.lastModified())
                 return picture.image;
     }
-    const QImage image = Decode(ReadFileBytes(composedPath, MaxFileBytes), kind);
+    const QImage image = Decode(ReadFileBytes(native, MaxFileBytes), kind);
     if (file.isFile()) loaded.push_back({file.absoluteFilePath(), file.size(), file.lastModified(), image});
     return image;
 }

@@ -32,7 +32,7 @@ TLabel* MakePrompt(TForm* form, const char* name, QPoint place, const QString& c
     auto* label = new TLabel(form, name);
     label->move(place);
     label->Transparent = false;
-    label->SetAutoSize(true);
     label->SetCaption(caption);
+    label->SetAutoSize(true);
     return label;
 }
