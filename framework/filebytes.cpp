@@ -1,6 +1,5 @@
 #include "framework/filebytes.h"
 
-#include "exercise/datafiles.h"
 #include "framework/picturefile.h"
 
 #include <QDir>
