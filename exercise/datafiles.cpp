@@ -50,8 +50,9 @@ std::string ParentOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Translates errno into the codes of the I/O message table.
-int CodeFromErrno(int error, const std::string& nativePath) {
+// Translates errno into the codes of the I/O message table; nothing for an
+// error that none of the table's causes stands for.
+std::optional<int> CodeFromErrno(int error, const std::string& nativePath) {
     switch (error) {
     case ENOENT: return IsDirectory(ParentOf(nativePath)) ? 2 : 3;
     case ENOTDIR: return 3;
@@ -60,7 +61,7 @@ int CodeFromErrno(int error, const std::string& nativePath) {
     case EACCES:
     case EPERM:
     case EROFS: return 5;
-    default: return error;
+    default: return std::nullopt;
     }
 }
 #endif
@@ -82,7 +83,9 @@ public:
         // Without waiting: a pipe or a device in a file's place must not hold
         // the program up; it is refused below.
         const int flags = mode == Mode::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
-        handle_ = ::open(native_.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+        do {
+            handle_ = ::open(native_.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+        } while (handle_ == NoHandle && errno == EINTR);
         if (handle_ != NoHandle && !RegularFileOrFolder(handle_)) {
             CloseHandleQuietly();
             errno = EACCES;
@@ -156,7 +159,11 @@ private:
 #ifdef _WIN32
         throw IoError(LastErrorCode());
 #else
-        throw IoError(CodeFromErrno(errno, native_));
+        // Any other error keeps its own number in the general form, also
+        // where that number is a code of the table (EIO is 5).
+        const int error = errno;
+        const std::optional<int> code = CodeFromErrno(error, native_);
+        throw code ? IoError(*code) : IoError::General(error);
 #endif
     }
 
@@ -272,6 +279,9 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, const std
 }
 #endif
 
+// The message of every code outside the table.
+std::string GeneralMessage(int code) { return "I/O error " + std::to_string(code); }
+
 } // namespace
 
 std::string IoErrorMessage(int code) {
@@ -283,11 +293,17 @@ std::string IoErrorMessage(int code) {
     case 100: return "Read beyond end of file";
     case 101: return "Disk full";
     case 106: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(code);
+    default: return GeneralMessage(code);
     }
 }
 
 IoError::IoError(int code) : Code(code), Message(IoErrorMessage(code)) {}
+
+IoError IoError::General(int code) {
+    IoError error(code);
+    error.Message = GeneralMessage(code);
+    return error;
+}
 
 void WriteTextFile(const std::string& path, const std::string& text) {
     DataFile file(path, DataFile::Mode::Replace);

@@ -23,6 +23,9 @@ struct IoError : std::exception {
     std::string Message;
 
     explicit IoError(int code);
+    // A system error that none of the table's causes stands for: the general
+    // message even where code happens to be a number of the table.
+    static IoError General(int code);
     const char* what() const noexcept override { return Message.c_str(); }
 };
 

@@ -1,9 +1,13 @@
 #include "exercise/datafiles.h"
 #include "support/tempdatafolder.h"
 
+#include <cerrno>
 #include <climits>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -150,6 +154,28 @@ TEST_F(DataFiles, PipesAndDevicesAreRefusedWithoutWaiting) {
     EXPECT_THROW(WriteTextFile("data\\tests\\n.Ovipr", "7"), IoError);
     std::filesystem::create_symlink("/dev/zero", "data/tests/k.Ovipr");
     EXPECT_IO_ERROR(ReadLines("data\\tests\\k.Ovipr"), 5, "File access denied");
+}
+
+// Only the causes the message table names get its texts: no handle left is
+// "Too many open files", while any other failure of the system takes the
+// general form with its own number, also where that number is a code of the
+// table (reading unmapped memory through /proc/self/mem fails with EIO, 5).
+TEST_F(DataFiles, SystemFailuresGetTheTableTextOnlyForTheCausesItNames) {
+    Put("data/text/text.txt", "A");
+    {
+        rlimit limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        const int nextHandle = ::open("/dev/null", O_RDONLY);
+        ASSERT_GE(nextHandle, 0);
+        ::close(nextHandle);
+        rlimit none = limit;
+        none.rlim_cur = static_cast<rlim_t>(nextHandle);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+        EXPECT_IO_ERROR(ReadFirstLine("data\\text\\text.txt"), 4, "Too many open files");
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (::access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "/proc/self/mem cannot be read here";
+    EXPECT_IO_ERROR(ReadFirstLine("/proc/self/mem"), EIO, "I/O error " + std::to_string(EIO));
 }
 
 TEST(IoErrorMessages, FollowTheMessageTable) {
