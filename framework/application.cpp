@@ -66,8 +66,12 @@ std::string ErrorBoxText(const std::string& message) {
     return message;
 }
 
-TApplication::TApplication(int& argc, char** argv) {
-    if (!QApplication::instance()) qt_ = std::make_unique<QApplication>(argc, argv);
+TApplication::TApplication(int argc, char** argv) {
+    if (!QApplication::instance()) {
+        qtArgc_ = argc > 0 ? 1 : 0;
+        qtArgv_[0] = argc > 0 ? argv[0] : nullptr;
+        qt_ = std::make_unique<QApplication>(qtArgc_, qtArgv_.data());
+    }
     Application = this;
     Title = ProgramTitle(QCoreApplication::applicationFilePath().toStdString());
     QApplication::setQuitOnLastWindowClosed(false);

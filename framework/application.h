@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,8 +43,10 @@ std::string ErrorBoxText(const std::string& message);
 class TApplication : public QObject {
 public:
     // Sets up Qt, the program title, the look, the font substitutions and the
-    // application icon. One instance, reachable as Application.
-    TApplication(int& argc, char** argv);
+    // application icon. One instance, reachable as Application. The program
+    // has no command-line options: Qt gets the program's name alone, so none
+    // of its own options (-reverse, -stylesheet, -platform ...) takes effect.
+    TApplication(int argc, char** argv);
     ~TApplication() override;
 
     std::string Title;
@@ -79,6 +82,9 @@ public:
 private:
     void Adopt(TForm* form);
 
+    // What Qt is given as its command line; it must outlive Qt.
+    int qtArgc_ = 0;
+    std::array<char*, 2> qtArgv_{};
     std::unique_ptr<QApplication> qt_;
     std::unique_ptr<TDialogs> dialogs_;
     std::vector<TForm*> forms_;
