@@ -97,7 +97,14 @@ QWidget* TForm::Client() const { return client_; }
 void TForm::SetBounds(int left, int top, int width, int height) {
     const QSize frame = borderStyle_ == TBorderStyle::bsNone ? QSize(0, 0) : SizeableFrame;
     resize(width - frame.width(), height - frame.height());
-    move(left, top);
+    if (position_ != TPosition::poDefault) move(left, top);
+}
+
+// A window placed by default stands where the window system puts a new
+// window, whatever place its bounds name.
+void TForm::SetPosition(TPosition position) {
+    position_ = position;
+    if (position == TPosition::poDefault) setAttribute(Qt::WA_Moved, false);
 }
 
 void TForm::SetCaption(const QString& caption) { setWindowTitle(caption); }

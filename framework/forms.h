@@ -44,7 +44,9 @@ public:
     void SetFont(const TFont& font);
     const TFont& Font() const { return font_; }
     void SetWindowState(TWindowState state) { windowState_ = state; }
-    void SetPosition(TPosition position) { position_ = position; }
+    // poDefault: the window system chooses the place (the designed left and
+    // top are not used); poDesktopCenter: centred when put on the screen.
+    void SetPosition(TPosition position);
     void SetBorderStyle(TBorderStyle style);
     void SetKeyPreview(bool on);
     // Cursor slot of the client area (0: the ordinary arrow).

@@ -196,6 +196,23 @@ TEST_F(MainWindow, AFileThatIsNoCursorGivesTheMessage) {
     EXPECT_FALSE(Screen->HasCursor(crHandSlot));
 }
 
+// The main window opens maximised; restored, it stands where the window
+// system puts a new window of its size, not at the place it was designed at.
+TEST_F(MainWindow, RestoredItStandsWhereTheWindowSystemPutsANewWindow) {
+    PutStartupFiles();
+    CreateWindows();
+    ShowMainWindow();
+    ASSERT_TRUE(Form1->isMaximized());
+    Form1->showNormal();
+
+    QWidget newWindow;
+    newWindow.resize(Form1->size());
+    newWindow.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form1->pos() == newWindow.pos(); }))
+        << "at " << Form1->pos().x() << ", " << Form1->pos().y() << ", a new window at " << newWindow.pos().x()
+        << ", " << newWindow.pos().y();
+}
+
 TEST_F(MainWindow, ExitButtonEndsTheProgramInBothMenuStates) {
     PutStartupFiles();
     for (const bool submenu : {false, true}) {
