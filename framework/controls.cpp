@@ -3,6 +3,7 @@
 #include "framework/application.h"
 #include "framework/screen.h"
 
+#include <QAbstractItemDelegate>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -310,7 +311,36 @@ void TComboBox::SetItems(const QStringList& items) {
     SetText(text);
 }
 
-void TComboBox::SetText(const QString& text) { box_->setEditText(text); }
+void TComboBox::SetText(const QString& text) {
+    box_->setCurrentIndex(box_->findText(text));
+    box_->setEditText(text);
+}
+
+namespace {
+
+// The list's items at a fixed height, drawn by the delegate the style chose.
+class FixedHeightItems : public QAbstractItemDelegate {
+public:
+    FixedHeightItems(QAbstractItemDelegate* drawn, int height, QObject* owner)
+        : QAbstractItemDelegate(owner), drawn_(drawn), height_(height) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        drawn_->paint(painter, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {drawn_->sizeHint(option, index).width(), height_};
+    }
+
+private:
+    QAbstractItemDelegate* drawn_;
+    int height_;
+};
+
+} // namespace
+
+void TComboBox::SetItemHeight(int height) {
+    box_->setItemDelegate(new FixedHeightItems(box_->itemDelegate(), height, box_));
+}
 
 QString TComboBox::Text() const { return box_->currentText(); }
 

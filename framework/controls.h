@@ -158,7 +158,11 @@ public:
     TComboBox(TForm* form, const char* name);
 
     void SetItems(const QStringList& items);
+    // Text that is one of the items makes that item current; any other text
+    // leaves none current, so the arrow keys and the wheel start from the first.
     void SetText(const QString& text);
+    // The height of each item in the drop-down list, in pixels.
+    void SetItemHeight(int height);
     QString Text() const;
     QComboBox* Box() const { return box_; }
 

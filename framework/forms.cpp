@@ -209,8 +209,11 @@ void TForm::ShowModal() {
     modalResult_ = 0;
     modalLoop_ = &loop;
     if (OnShow) Application->Guard(OnShow);
-    PutOnScreen();
-    if (modalResult_ == 0) loop.exec(QEventLoop::DialogExec);
+    // A show handler that closed the window keeps it off the screen.
+    if (modalResult_ == 0) {
+        PutOnScreen();
+        loop.exec(QEventLoop::DialogExec);
+    }
     modalLoop_ = nullptr;
     hide();
     setWindowModality(Qt::NonModal);

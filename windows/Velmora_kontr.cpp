@@ -34,7 +34,16 @@ void TKontr::FormCreate() {
 
 void TKontr::FormShow() {
     ComboBox1->SetText(NoAnswer);
-    Image2->Picture.LoadFromFile(BeginTestRun());
+    std::string firstTask;
+    try {
+        firstTask = BeginTestRun();
+    } catch (...) {
+        // Without its variant there is no test to run under the title the
+        // variant button has set: the window closes after the error box.
+        Close();
+        throw;
+    }
+    ShowExercisePicture(Image2, firstTask);
 }
 
 void TKontr::SpeedButton1Click() {
@@ -44,7 +53,7 @@ void TKontr::SpeedButton1Click() {
         ShowMessage(result.Message);
         Close();
     } else {
-        Image2->Picture.LoadFromFile(result.PicturePath);
+        ShowExercisePicture(Image2, result.PicturePath);
     }
 }
 

@@ -37,7 +37,7 @@ void TPros::FormCreate() {
 }
 
 void TPros::FormShow() {
-    Image1->Picture.LoadFromFile(OpenSeries());
+    ShowExercisePicture(Image1, OpenSeries());
     ComboBox1->SetText(NoAnswer);
 }
 
@@ -50,7 +50,7 @@ void TPros::SpeedButton1Click() {
         ShowMessage(SeriesCompleteMessage);
         Close();
     } else {
-        Image1->Picture.LoadFromFile(result.PicturePath);
+        ShowExercisePicture(Image1, result.PicturePath);
     }
 }
 

@@ -61,8 +61,12 @@ void TTr::FormCreate() {
     SetBrushStyle(TBrushStyle::bsCross);
 }
 
+// The question window opens a series as it becomes visible. One that is up
+// already opens the chosen series all the same, as if just shown, so that it
+// never goes on with the old topic's questions under the new topic's length.
 void TTr::StartTopic(int topic) {
     StartSeries(topic);
+    if (Pros->Visible()) Application->Guard([] { Pros->FormShow(); });
     Pros->Show();
 }
 

@@ -24,8 +24,18 @@ TComboBox* MakeAnswerBox(TForm* form, const char* name, QRect bounds) {
     auto* box = new TComboBox(form, name);
     box->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     box->SetItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    box->SetItemHeight(13);
     box->SetText(NoAnswer);
     return box;
+}
+
+void ShowExercisePicture(TImage* image, const std::string& path) {
+    try {
+        image->Picture.LoadFromFile(path);
+    } catch (...) {
+        image->Picture.Assign(QImage());
+        throw;
+    }
 }
 
 TLabel* MakePrompt(TForm* form, const char* name, QPoint place, const QString& caption) {

@@ -1,5 +1,6 @@
 #include "programtest.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -183,50 +184,64 @@ TEST_F(ControlTestWindow, LeavingAtTaskTwoAndComingBackStartsAgainAtTaskOne) {
     EXPECT_TRUE(dialogs->Shown.empty()) << "nothing is shown for an unfinished run";
 }
 
-TEST_F(ControlTestWindow, WithoutTheVariantFileTheWindowStillOpensWithThePictureItShowedBefore) {
+// A test variant file that cannot be read leaves no test to run under the
+// title the variant button has set: after the error box the window closes,
+// never showing the tasks of an earlier variant, and the next variant button
+// starts a sound run.
+TEST_F(ControlTestWindow, AVariantFileThatCannotBeReadClosesTheWindowAfterTheErrorBox) {
+    const struct { const char* name; std::function<void()> damage; const char* error; } cases[] = {
+        {"missing", [] { std::filesystem::remove("data/kontr/n.OviKontr"); }, "File not found."},
+        {"not a number", [] { Put("data/kontr/n.OviKontr", "x"); }, "Invalid numeric input."},
+    };
     StartProgram();
     PutTestVariant(1, {"3", "3", "3", "3", "3"});
+    PutTestVariant(2, {"2", "2", "2", "2", "2"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A run of variant 1 left at task 3: an earlier run and picture the
+        // window could fall back on.
+        TakeTest(1, [] {
+            Pick(3);
+            Pick(3);
+            Click(Kontr->SpeedButton2);
+        });
+        dialogs->Shown.clear();
+        bool upDuringErrorBox = true;
+        dialogs->WhileShown = [&](const RecordedDialog&) { upDuringErrorBox = Kontr->isVisible(); };
 
-    // The variant buttons write the file just before they show the window, so
-    // the window is shown here as they show it, with the file gone.
-    // Before any run: nothing in the picture area.
-    Soon([] {
-        EXPECT_TRUE(Kontr->isVisible());
-        EXPECT_TRUE(Kontr->Modal());
-        EXPECT_EQ(BoxText(), QStringLiteral("?"));
-        EXPECT_EQ(TaskInView(), 0);
-        Kontr->Close();
-    });
-    Kontr->ShowModal();
-    EXPECT_EQ(dialogs->Shown, Errors({"File not found."}));
-    EXPECT_EQ(TestRun.TestVariant, 0);
+        // The variant buttons write the file just before they show the window,
+        // so the window is shown here as they show it, with the file damaged.
+        Kontr->SetCaption(QStringLiteral("Вариант 2"));
+        c.damage();
+        const auto pending = std::make_shared<bool>(true);
+        const auto stayedOpen = std::make_shared<bool>(false);
+        Soon([pending, stayedOpen] {
+            if (!*pending) return;
+            *stayedOpen = Kontr->isVisible();
+            Kontr->Close();
+        });
+        Kontr->ShowModal();
+        *pending = false;
+        dialogs->WhileShown = nullptr;
+        EXPECT_EQ(dialogs->Shown, Errors({c.error}));
+        EXPECT_FALSE(upDuringErrorBox) << "the window never opens";
+        EXPECT_FALSE(*stayedOpen) << "no test runs under the title \"Вариант 2\"";
+        EXPECT_FALSE(Kontr->isVisible());
+        EXPECT_TRUE(NothingModal());
 
-    // After a run of variant 1 left at task 3: its picture stays, and answers
-    // go on with variant 1.
-    TakeTest(1, [] {
-        Pick(3);
-        Pick(3);
-        Kontr->ComboBox1->SetText(QStringLiteral("2"));
-        Click(Kontr->SpeedButton2);
-    });
-    std::filesystem::remove("data/kontr/n.OviKontr");
-    dialogs->Shown.clear();
-    Soon([] {
-        EXPECT_TRUE(Kontr->Modal());
-        EXPECT_EQ(BoxText(), QStringLiteral("?"));
-        EXPECT_EQ(TaskInView(), 3);
-        EXPECT_EQ(TestRun.TaskNo, 1);
-        EXPECT_EQ(TestRun.SolvedCount, 0);
-        Pick(3);
-        EXPECT_EQ(TestRun.SolvedCount, 1) << "judged against variant 1";
-        EXPECT_EQ(TaskInView(), 2);
-        Kontr->Close();
-    });
-    Kontr->ShowModal();
-    EXPECT_EQ(dialogs->Shown, Errors({"File not found."}));
+        TakeTest(2, [] {
+            EXPECT_EQ(TaskInView(), 1);
+            Pick(2);
+            EXPECT_EQ(TestRun.SolvedCount, 1) << "judged against variant 2";
+            Click(Kontr->SpeedButton2);
+        });
+        EXPECT_EQ(dialogs->Shown, Errors({c.error}));
+    }
 }
 
-TEST_F(ControlTestWindow, AFirstTaskPictureThatCannotBeLoadedLeavesTheEarlierOneButTheRunBegins) {
+// The run has begun before its first picture loads: when that picture cannot
+// be loaded the picture area shows no task, never the earlier showing's one.
+TEST_F(ControlTestWindow, AFirstTaskPictureThatCannotBeLoadedLeavesNoTaskInViewButTheRunBegins) {
     StartProgram();
     PutTestVariant(1, {"1", "1", "1", "1", "1"});
     PutTestVariant(2, {"2", "2", "2", "2", "2"});
@@ -236,7 +251,7 @@ TEST_F(ControlTestWindow, AFirstTaskPictureThatCannotBeLoadedLeavesTheEarlierOne
         Click(Kontr->SpeedButton2);
     });
     TakeTest(2, [] {
-        EXPECT_EQ(TaskInView(), 2) << "the picture of the earlier showing";
+        EXPECT_EQ(TaskInView(), 0) << "not the task of the earlier showing";
         Pick(2);
         EXPECT_EQ(TestRun.SolvedCount, 1) << "judged against the new variant";
         EXPECT_EQ(TaskInView(), 2);
@@ -279,14 +294,14 @@ TEST_F(ControlTestWindow, AnAnswerFileThatCannotBeReadChangesNothingAndPressingA
     }
 }
 
-TEST_F(ControlTestWindow, ANextTaskPictureThatCannotBeLoadedLeavesThePreviousOneWhileTheRunMovesOn) {
+TEST_F(ControlTestWindow, ANextTaskPictureThatCannotBeLoadedLeavesNoTaskInViewWhileTheRunMovesOn) {
     StartProgram();
     PutTestVariant(3, {"1", "2", "3", "4", "1"});
     std::filesystem::remove("data/kontr/3/3.bmp");
     TakeTest(3, [] {
         Pick(1);
         Pick(2);
-        EXPECT_EQ(TaskInView(), 2) << "the previous task's picture";
+        EXPECT_EQ(TaskInView(), 0) << "not the previous task's picture";
         EXPECT_EQ(BoxText(), QStringLiteral("?"));
         EXPECT_EQ(TestRun.TaskNo, 3);
         Pick(3);
@@ -295,6 +310,41 @@ TEST_F(ControlTestWindow, ANextTaskPictureThatCannotBeLoadedLeavesThePreviousOne
         Click(Kontr->SpeedButton2);
     });
     EXPECT_EQ(dialogs->Shown, Errors({CannotOpenText("data/kontr/3/3.bmp")}));
+}
+
+// After "?" is put in the answer box no item of its list is current: the
+// arrow keys and the mouse wheel start from nothing and give "1". The list's
+// items are 13 pixels high.
+TEST_F(ControlTestWindow, TheAnswerBoxStartsFromNoItemAfterTheQuestionMark) {
+    const struct { const char* name; std::function<void()> step; } steps[] = {
+        {"Down key", [] { QTest::keyClick(Kontr->ComboBox1->Box()->lineEdit(), Qt::Key_Down); }},
+        {"wheel turned down", [] { TurnWheelDown(Kontr->ComboBox1->Box()); }},
+    };
+    StartProgram();
+    PutTestVariant(1, {"4", "4", "4", "4", "4"});
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        TakeTest(1, [&] {
+            EXPECT_EQ(BoxText(), QStringLiteral("?"));
+            step.step();
+            EXPECT_EQ(BoxText(), QStringLiteral("1")) << "after the window was shown";
+
+            Pick(4);
+            EXPECT_EQ(BoxText(), QStringLiteral("?"));
+            step.step();
+            EXPECT_EQ(BoxText(), QStringLiteral("1")) << "after an answer";
+            Click(Kontr->SpeedButton2);
+        });
+    }
+
+    TakeTest(1, [] {
+        QComboBox* box = Kontr->ComboBox1->Box();
+        box->showPopup();
+        for (int row = 0; row < box->count(); ++row)
+            EXPECT_EQ(box->view()->visualRect(box->model()->index(row, 0)).height(), 13) << row;
+        box->hidePopup();
+        Click(Kontr->SpeedButton2);
+    });
 }
 
 TEST_F(ControlTestWindow, TheAnswerBoxHasTheFocusAndResizingStretchesOnlyTheBanner) {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <cerrno>
 #include <cstring>
@@ -81,6 +82,13 @@ void ProgramTest::WhenUsable(const TForm* form, std::function<void()> action) {
 }
 
 void ProgramTest::Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+
+void ProgramTest::TurnWheelDown(QWidget* control) {
+    const QPointF centre = QRectF(control->rect()).center();
+    QWheelEvent wheel(centre, control->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(control, &wheel);
+}
 
 std::string ProgramTest::CannotOpenText(const std::string& path) {
     const QString full = QDir::toNativeSeparators(QDir::current().absoluteFilePath(QString::fromStdString(path)));

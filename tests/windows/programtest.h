@@ -58,6 +58,8 @@ protected:
     // window blocks it.
     static void WhenUsable(const TForm* form, std::function<void()> action);
     static void Click(QWidget* control);
+    // One notch of the mouse wheel turned towards the pupil, over control.
+    static void TurnWheelDown(QWidget* control);
 
     // The error box text for a picture file that does not exist: its full
     // native path (path is relative to the working directory, with forward

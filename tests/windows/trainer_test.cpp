@@ -192,6 +192,40 @@ TEST_F(Trainer, TheTypedAnswerIsComparedAsAnsiTextExactly) {
     EXPECT_TRUE(dialogs->Shown.empty());
 }
 
+// After "?" is put in the answer box no item of its list is current: the
+// arrow keys and the mouse wheel start from nothing and give "1". The list's
+// items are 13 pixels high.
+TEST_F(Trainer, TheAnswerBoxStartsFromNoItemAfterTheQuestionMark) {
+    PutTrainerTopic(7, {"4", "4", "4", "4", "4", "4"});
+    OpenTopicWindow();
+    Click(Tr->SpeedButton9);
+    QLineEdit* edit = Pros->ComboBox1->Box()->lineEdit();
+    const struct { const char* name; std::function<void()> step; } steps[] = {
+        {"Down key", [edit] { QTest::keyClick(edit, Qt::Key_Down); }},
+        {"wheel turned down", [] { TurnWheelDown(Pros->ComboBox1->Box()); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        Pros->Close();
+        Click(Tr->SpeedButton9);
+        ASSERT_EQ(Pros->ComboBox1->Text(), "?");
+        step.step();
+        EXPECT_EQ(Pros->ComboBox1->Text(), "1") << "after the window was shown";
+
+        PickAnswer("4");  // right: the box is set to "?" again
+        EXPECT_FALSE(PressCheck().dialog);
+        ASSERT_EQ(Pros->ComboBox1->Text(), "?");
+        step.step();
+        EXPECT_EQ(Pros->ComboBox1->Text(), "1") << "after a right answer";
+    }
+
+    QComboBox* box = Pros->ComboBox1->Box();
+    box->showPopup();
+    for (int row = 0; row < box->count(); ++row)
+        EXPECT_EQ(box->view()->visualRect(box->model()->index(row, 0)).height(), 13) << row;
+    box->hidePopup();
+}
+
 TEST_F(Trainer, TopicButtonsStartTheirTopicsWhoseNumbersTheirNamesDoNotFollow) {
     const struct { TSpeedButton* TTr::*button; int topic; int blanks; const char* length; } buttons[] = {
         {&TTr::SpeedButton1, 1, 19, "12"},  {&TTr::SpeedButton5, 2, 20, "12"}, {&TTr::SpeedButton3, 3, 8, "12"},
@@ -225,35 +259,60 @@ TEST_F(Trainer, ASeriesThatCannotBeStartedLeavesTheQuestionWindowHidden) {
     EXPECT_EQ(dialogs->Shown, (std::vector<RecordedDialog>{{RecordedDialog::Error, "Invalid filename."}}));
 }
 
-// The question window opens its series only when it becomes visible: a topic
-// chosen while it is up rewrites the state files, and the running series sees
-// only the new length, at its next check.
-TEST_F(Trainer, ATopicChosenWhileTheQuestionWindowIsUpChangesOnlyTheLengthItSees) {
+// A topic chosen while the question window is up starts that topic's series
+// there, as if the window had just been shown: question 1, variant 1 of the
+// new topic, its first picture and "?" in the box; the series then ends after
+// exactly the new topic's length, never sooner and never later.
+TEST_F(Trainer, ATopicChosenWhileTheQuestionWindowIsUpStartsItsSeriesThere) {
+    // "1" is the right answer to every question of both topics.
     PutTrainerTopic(2, std::vector<std::string>(12, "1"));
+    PutTrainerTopic(7, std::vector<std::string>(6, "1"));
+    const struct {
+        const char* name;
+        TSpeedButton* TTr::*running;  // the topic of the series in progress
+        int answered;                 // right answers given in it so far
+        TSpeedButton* TTr::*chosen;
+        int topic;
+        int length;
+    } cases[] = {
+        {"12 questions, at question 6, to 6", &TTr::SpeedButton5, 5, &TTr::SpeedButton9, 7, 6},
+        {"12 questions, at question 8, to 6", &TTr::SpeedButton5, 7, &TTr::SpeedButton9, 7, 6},
+        {"6 questions, at question 4, to 12", &TTr::SpeedButton9, 3, &TTr::SpeedButton5, 2, 12},
+        {"the same topic again, at question 5", &TTr::SpeedButton9, 4, &TTr::SpeedButton9, 7, 6},
+    };
     OpenTopicWindow();
-    Click(Tr->SpeedButton5);
-    for (int question = 1; question < 6; ++question) {
-        PickAnswer("1");
-        PressCheck();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pros->Close();
+        Click(Tr->*c.running);
+        for (int question = 1; question <= c.answered; ++question) {
+            PickAnswer("1");
+            PressCheck();
+        }
+        ASSERT_EQ(Position(), (std::pair<std::string, std::string>{std::to_string(c.answered + 1), "1"}));
+        TypeAnswer("3");
+
+        Tr->activateWindow();
+        ASSERT_TRUE(BecomesActive(Tr));
+        Click(Tr->*c.chosen);
+        EXPECT_EQ(StateFiles(), "1 1|" + std::to_string(c.length) + "|" + std::to_string(c.topic));
+        EXPECT_TRUE(Pros->isVisible());
+        EXPECT_TRUE(BecomesActive(Pros)) << "brought to the front";
+        EXPECT_EQ(TrainerSeries.TopicNo, c.topic);
+        EXPECT_EQ(Position(), (std::pair<std::string, std::string>{"1", "1"}));
+        EXPECT_EQ(ShownWidth(), QuestionWidth(1, 1));
+        EXPECT_EQ(Pros->ComboBox1->Text(), "?");
+
+        int rightAnswers = 0;
+        while (Pros->isVisible() && rightAnswers < 12) {
+            PickAnswer("1");
+            EXPECT_FALSE(PressCheck().dialog);
+            ++rightAnswers;
+        }
+        EXPECT_EQ(rightAnswers, c.length) << "the series ends after the chosen topic's length";
+        EXPECT_EQ(dialogs->Shown, (std::vector<RecordedDialog>{{RecordedDialog::Message, SeriesCompleteMessage}}));
+        dialogs->Shown.clear();
     }
-    ASSERT_EQ(Position(), (std::pair<std::string, std::string>{"6", "1"}));
-    TypeAnswer("1");
-
-    Tr->activateWindow();
-    ASSERT_TRUE(BecomesActive(Tr));
-    Click(Tr->SpeedButton9);  // topic 7, whose pictures this data folder lacks
-    EXPECT_EQ(StateFiles(), "1 1|6|7");
-    EXPECT_TRUE(Pros->isVisible());
-    EXPECT_TRUE(BecomesActive(Pros)) << "brought to the front";
-    EXPECT_TRUE(dialogs->Shown.empty()) << "the series was not opened again";
-    EXPECT_EQ(TrainerSeries.TopicNo, 2);
-    EXPECT_EQ(ShownWidth(), QuestionWidth(6, 1));
-    EXPECT_EQ(Pros->ComboBox1->Text(), "1") << "the box was not reset";
-
-    // The sixth right answer of topic 2 now ends the series.
-    EXPECT_FALSE(PressCheck().dialog);
-    EXPECT_EQ(dialogs->Shown, (std::vector<RecordedDialog>{{RecordedDialog::Message, SeriesCompleteMessage}}));
-    EXPECT_FALSE(Pros->isVisible());
 }
 
 TEST_F(Trainer, LeavingTheQuestionWindowAbandonsTheSeries) {
@@ -329,8 +388,9 @@ TEST_F(Trainer, AFailedCheckChangesNothing) {
 }
 
 // The series has moved on before the next picture loads: when that picture is
-// missing the previous one stays, and the next check is made at the new place.
-TEST_F(Trainer, AMissingNextPictureLeavesThePreviousOneWhileTheSeriesMovesOn) {
+// missing the picture area shows no question, never the previous one, and the
+// next check is made at the new place.
+TEST_F(Trainer, AMissingNextPictureLeavesNoQuestionInViewWhileTheSeriesMovesOn) {
     PutTrainerTopic(7, Topic7Answers);
     std::filesystem::remove("data/tests/7/12.bmp");
     Put("data/tests/7/12.txt", "4\r\n");
@@ -348,7 +408,7 @@ TEST_F(Trainer, AMissingNextPictureLeavesThePreviousOneWhileTheSeriesMovesOn) {
     EXPECT_EQ(order, (std::vector<std::string>{"wrong-answer dialog", "error box"}));
     ASSERT_EQ(dialogs->Shown.size(), 1u);
     EXPECT_TRUE(StartsWith(dialogs->Shown[0].text, "Cannot open file \"")) << dialogs->Shown[0].text;
-    EXPECT_EQ(ShownWidth(), QuestionWidth(1, 1));
+    EXPECT_TRUE(Pros->Image1->Picture.Empty()) << "not the question answered before";
     EXPECT_EQ(Position(), (std::pair<std::string, std::string>{"1", "2"}));
 
     TypeAnswer("4");  // right for variant 2 only
@@ -358,7 +418,9 @@ TEST_F(Trainer, AMissingNextPictureLeavesThePreviousOneWhileTheSeriesMovesOn) {
 }
 
 // Opening the series when the question window becomes visible may fail: the
-// window shows all the same, with the picture and answer it had. A topic
+// window shows all the same, with the answer it had, and with the picture it
+// had when the series could not be read; a question picture that cannot be
+// loaded leaves no question in view, never the previous series' one. A topic
 // button rewrites the state files, so damaged ones are written by hand and
 // the window shown as a topic button shows it.
 TEST_F(Trainer, AFailedOpeningStillShowsTheQuestionWindow) {
@@ -381,26 +443,27 @@ TEST_F(Trainer, AFailedOpeningStillShowsTheQuestionWindow) {
         const char* message;  // nullptr: a picture that cannot be opened
         int topic;
         std::pair<std::string, std::string> position;
+        int shownWidth;  // 0: no picture
     } cases[] = {
         {"question picture missing",
          [] {
              std::filesystem::remove("data/tests/2/11.bmp");
              Click(Tr->SpeedButton5);
          },
-         nullptr, 2, {"1", "1"}},
+         nullptr, 2, {"1", "1"}, 0},
         {"topic file damaged",
          [] {
              Put("data/tests/n.Ovipr", "x");
              Pros->Show();
          },
-         "Invalid numeric input.", 7, {"2", "1"}},
+         "Invalid numeric input.", 7, {"2", "1"}, QuestionWidth(2, 1)},
         {"position file missing",
          [] {
              Put("data/tests/n.Ovipr", "2");
              std::filesystem::remove("data/tests/1.Ovipr");
              Pros->Show();
          },
-         "File not found.", 2, {"2", "1"}},
+         "File not found.", 2, {"2", "1"}, QuestionWidth(2, 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -420,7 +483,8 @@ TEST_F(Trainer, AFailedOpeningStillShowsTheQuestionWindow) {
         } else {
             EXPECT_TRUE(StartsWith(dialogs->Shown[0].text, "Cannot open file \"")) << dialogs->Shown[0].text;
         }
-        EXPECT_EQ(ShownWidth(), QuestionWidth(2, 1)) << "the previous series' picture";
+        EXPECT_EQ(ShownWidth(), c.shownWidth);
+        EXPECT_EQ(Pros->Image1->Picture.Empty(), c.shownWidth == 0);
         EXPECT_EQ(Pros->ComboBox1->Text(), "3") << "the box is not reset";
         EXPECT_EQ(TrainerSeries.TopicNo, c.topic);
         EXPECT_EQ(Position(), c.position);
