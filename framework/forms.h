@@ -27,9 +27,10 @@ enum class TBorderStyle { bsSizeable, bsNone };
 // brings it to the front; on a visible window it only brings it to the front.
 // ShowModal: runs OnShow, shows the window, blocks the other windows and runs a
 // nested loop until Close; then hides it and activates the window that was
-// active before. A window its show handler closes never reaches the screen. Close: ends a modal loop once the current handler returns,
-// ends the program on the main form, hides any other form. The caption bar's
-// close box does the same as Close.
+// active before. A window that its show handler closes never reaches the
+// screen. Close: ends a modal loop once the current handler returns, ends the
+// program on the main form, hides any other form. The caption bar's close box
+// does the same as Close.
 class TForm : public QWidget {
 public:
     TForm();
