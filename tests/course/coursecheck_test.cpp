@@ -104,11 +104,7 @@ void Truncate(const char* path, std::uintmax_t size) { fs::resize_file(path, siz
 
 // The program's messages for a JPEG cut short, and for a folder read as a file.
 const std::string JpegEof = "JPEG error #" + std::to_string(JWRN_JPEG_EOF);
-#ifdef _WIN32
 const std::string FolderReadError = IoErrorMessage(5);
-#else
-const std::string FolderReadError = IoErrorMessage(EISDIR);
-#endif
 
 TEST_F(CourseCheck, ReportsEachDefectOnceNamingItsFile) {
     const Defect defects[] = {
