@@ -60,7 +60,8 @@ std::optional<int> CodeFromErrno(int error, const std::string& nativePath) {
     case ENFILE: return 4;
     case EACCES:
     case EPERM:
-    case EROFS: return 5;
+    case EROFS:
+    case EISDIR: return 5;  // a folder opened as a file, which Windows denies as well
     default: return std::nullopt;
     }
 }
@@ -101,13 +102,18 @@ public:
     DataFile(const DataFile&) = delete;
     DataFile& operator=(const DataFile&) = delete;
 
-    // The next byte without taking it; nothing at the end of the file.
+    // The next byte without taking it; nothing at the end of the file, or past
+    // its first MaxTextFileBytes bytes.
     std::optional<char> Peek() {
-        if (next_ == filled_ && !Refill()) return std::nullopt;
+        if (left_ == 0 || (next_ == filled_ && !Refill())) return std::nullopt;
         return buffer_[next_];
     }
 
-    void Skip() { ++next_; }
+    // Takes the byte Peek gave.
+    void Skip() {
+        ++next_;
+        --left_;
+    }
 
     void Write(const std::string& text) {
         std::size_t done = 0;
@@ -181,6 +187,7 @@ private:
     std::array<char, 64 * 1024> buffer_;
     std::size_t next_ = 0;
     std::size_t filled_ = 0;
+    std::size_t left_ = MaxTextFileBytes;  // bytes that may still be taken
 };
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }

@@ -8,6 +8,7 @@
 // byte for byte (ANSI, Windows-1251 for this course); no conversion happens here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -36,6 +37,12 @@ std::string IoErrorMessage(int code);
 // text with no line end. Throws IoError (code 3 when a folder on the way is
 // missing); the file is closed on every path.
 void WriteTextFile(const std::string& path, const std::string& text);
+
+// How much of a text file the readers below read: the state and answer files
+// hold a few bytes, the hint text a few hundred, and the main window's label
+// shows far less than this of it. What lies beyond counts as the end of the
+// file, so a huge file (4 GB of zeros, say) takes neither memory nor time.
+constexpr std::size_t MaxTextFileBytes = 16 * 1024;
 
 // Reads count integers one after another: blanks and control characters are
 // skipped, the end of the file (or a byte 26) gives 0, a token holds at most 32

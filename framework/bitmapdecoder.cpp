@@ -4,10 +4,13 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QList>
 #include <QtEndian>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -76,32 +79,47 @@ bool IsSupportedLayout(const InfoHeader& info) {
     }
 }
 
-// Where the header, colour table and pixel data end, checked against the byte
-// count, so the reader never runs out of data and never returns a partial
-// picture. Gives the size, or nothing for anything that is not a complete
-// bitmap.
-std::optional<QSize> CheckedSize(const QByteArray& bytes) {
-    const auto fileSize = static_cast<quint64>(bytes.size());
+// Where a checked bitmap keeps what its decoder needs.
+struct Layout {
+    QSize Size;
+    InfoHeader Info;
+    quint64 ColorTableStart = 0;
+    quint64 Colors = 0;  // entries in the colour table
+    quint64 PixelStart = 0;
+    quint64 PixelBytes = 0;  // for a run-length bitmap, its stream's length
+};
+
+bool IsRunLength(const InfoHeader& info) { return info.Compression == Rle8 || info.Compression == Rle4; }
+
+// Where the header, colour table and pixel data end, checked against the
+// file's size, so a decoder never runs out of data and never returns a partial
+// picture. bytes holds the file, or at least its headers. Gives nothing for
+// anything that is not a complete bitmap.
+std::optional<Layout> CheckedLayout(const QByteArray& bytes, quint64 fileSize) {
+    const auto present = static_cast<quint64>(bytes.size());
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
-    if (fileSize < FileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M') return std::nullopt;
+    if (present < FileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M') return std::nullopt;
 
     const quint32 headerSize = qFromLittleEndian<quint32>(data + FileHeaderSize);
     if (headerSize != CoreHeaderSize && headerSize != InfoHeaderSize && headerSize != V4HeaderSize &&
         headerSize != V5HeaderSize)
         return std::nullopt;
-    if (FileHeaderSize + headerSize > fileSize) return std::nullopt;
+    if (FileHeaderSize + headerSize > present) return std::nullopt;
 
-    const InfoHeader info = ReadInfoHeader(data + FileHeaderSize, headerSize);
+    Layout layout;
+    const InfoHeader& info = layout.Info = ReadInfoHeader(data + FileHeaderSize, headerSize);
     const qint64 width = info.Width;
     const qint64 height = info.Height < 0 ? -info.Height : info.Height;
     if (width <= 0 || height <= 0 || width * height > MaxPicturePixels) return std::nullopt;
     if (!IsSupportedLayout(info)) return std::nullopt;
+    layout.Size = QSize(static_cast<int>(width), static_cast<int>(height));
 
-    quint64 tableEnd = FileHeaderSize + headerSize;
+    layout.ColorTableStart = FileHeaderSize + headerSize;
+    quint64 tableEnd = layout.ColorTableStart;
     if (info.BitCount <= 8) {
-        const quint64 colors = info.ColorsUsed ? info.ColorsUsed : 1u << info.BitCount;
-        if (colors > 256) return std::nullopt;
-        tableEnd += colors * (headerSize == CoreHeaderSize ? 3 : 4);
+        layout.Colors = info.ColorsUsed ? info.ColorsUsed : 1u << info.BitCount;
+        if (layout.Colors > 256) return std::nullopt;
+        tableEnd += layout.Colors * (headerSize == CoreHeaderSize ? 3 : 4);
     } else if (info.Compression == BitFields && headerSize == InfoHeaderSize) {
         tableEnd += 3 * 4;  // the red, green and blue masks
     }
@@ -109,21 +127,90 @@ std::optional<QSize> CheckedSize(const QByteArray& bytes) {
 
     // Like Qt's reader, take the pixels from the data offset unless it points
     // into the headers.
-    const quint64 pixelStart = std::max<quint64>(qFromLittleEndian<quint32>(data + 10), tableEnd);
-    const bool runLength = info.Compression == Rle8 || info.Compression == Rle4;
+    layout.PixelStart = std::max<quint64>(qFromLittleEndian<quint32>(data + 10), tableEnd);
     const quint64 rowBytes = (quint64(width) * info.BitCount + 31) / 32 * 4;
-    const quint64 pixelBytes = runLength ? info.ImageSize : rowBytes * quint64(height);
-    if (runLength && pixelBytes == 0) return std::nullopt;
-    if (pixelStart + pixelBytes > fileSize) return std::nullopt;
-
-    return QSize(static_cast<int>(width), static_cast<int>(height));
+    layout.PixelBytes = IsRunLength(info) ? info.ImageSize : rowBytes * quint64(height);
+    if (IsRunLength(info) && layout.PixelBytes == 0) return std::nullopt;
+    if (layout.PixelStart + layout.PixelBytes > fileSize) return std::nullopt;
+    return layout;
 }
 
-}  // namespace
+// The colour table of a palette bitmap with an info header (blue, green, red,
+// unused), filled up to every index the pixels can hold with black, so no
+// pixel value points past it.
+QList<QRgb> ColorTable(const QByteArray& bytes, const Layout& layout) {
+    QList<QRgb> table(qsizetype(1) << layout.Info.BitCount, qRgb(0, 0, 0));
+    const auto* entry = reinterpret_cast<const uchar*>(bytes.constData()) + layout.ColorTableStart;
+    for (quint64 i = 0; i < layout.Colors && i < quint64(table.size()); ++i, entry += 4)
+        table[qsizetype(i)] = qRgb(entry[2], entry[1], entry[0]);
+    return table;
+}
 
-QImage DecodeBitmap(const QByteArray& bytes) {
-    if (!CheckedSize(bytes)) Fail();
+// Decodes an RLE8 or RLE4 stream, rows bottom-up, into colour indexes. Qt's
+// reader leaves the pixels a damaged stream never reaches unwritten, so the
+// stream is decoded here instead: pixels that the stream skips on purpose (a
+// line or the bitmap ended early, a delta move) take index 0, and a stream
+// that ends without its end-of-bitmap code, moves outside the picture or runs
+// past the end of a row is no bitmap. Gives nothing then.
+std::optional<QImage> DecodeRunLength(const QByteArray& bytes, const Layout& layout) {
+    const int width = layout.Size.width();
+    const int height = layout.Size.height();
+    const bool fourBits = layout.Info.Compression == Rle4;
+    QImage image(width, height, QImage::Format_Indexed8);
+    if (image.isNull()) return std::nullopt;
+    image.setColorTable(ColorTable(bytes, layout));
+    image.fill(0);
 
+    const auto* stream = reinterpret_cast<const uchar*>(bytes.constData()) + layout.PixelStart;
+    const quint64 length = layout.PixelBytes;
+    quint64 at = 0;
+    int x = 0;
+    int y = 0;  // rows from the bottom
+    // The pixel at (x, y) onwards gets count indexes; index(i) gives the i-th.
+    const auto put = [&](int count, const auto& index) {
+        if (y >= height || count > width - x) return false;
+        uchar* const row = image.scanLine(height - 1 - y);
+        for (int i = 0; i < count; ++i) row[x++] = index(i);
+        return true;
+    };
+    const auto nibble = [](uchar pair, int i) { return uchar(i % 2 ? pair & 0x0f : pair >> 4); };
+
+    while (at + 2 <= length) {
+        const uchar count = stream[at];
+        const uchar code = stream[at + 1];
+        at += 2;
+        if (count > 0) {  // a run of one index, or of two alternating ones in RLE4
+            if (!put(count, [&](int i) { return fourBits ? nibble(code, i) : code; })) return std::nullopt;
+            continue;
+        }
+        switch (code) {
+        case 0:  // end of line
+            if (y >= height) return std::nullopt;
+            x = 0;
+            ++y;
+            break;
+        case 1:  // end of bitmap
+            return image;
+        case 2:  // delta: right and up
+            if (at + 2 > length || stream[at] > width - x || stream[at + 1] >= height - y) return std::nullopt;
+            x += stream[at];
+            y += stream[at + 1];
+            at += 2;
+            break;
+        default: {  // code indexes stored one by one, padded to a 16-bit boundary
+            const quint64 stored = fourBits ? (code + 1) / 2 : code;
+            if (at + stored > length) return std::nullopt;
+            const uchar* const literal = stream + at;
+            if (!put(code, [&](int i) { return fourBits ? nibble(literal[i / 2], i) : literal[i]; }))
+                return std::nullopt;
+            at += (stored + 1) / 2 * 2;
+        }
+        }
+    }
+    return std::nullopt;  // the data ended before the end-of-bitmap code
+}
+
+QImage ReadWithQt(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);  // shares the bytes, copies nothing
     buffer.open(QIODevice::ReadOnly);
@@ -135,8 +222,25 @@ QImage DecodeBitmap(const QByteArray& bytes) {
     return image;
 }
 
+}  // namespace
+
+QImage DecodeBitmap(const QByteArray& bytes) {
+    const std::optional<Layout> layout = CheckedLayout(bytes, bytes.size());
+    if (!layout) Fail();
+    if (!IsRunLength(layout->Info)) return ReadWithQt(bytes);
+    std::optional<QImage> image = DecodeRunLength(bytes, *layout);
+    if (!image) Fail();
+    return *std::move(image);
+}
+
 QSize BitmapSize(const QByteArray& bytes) {
-    const auto size = CheckedSize(bytes);
-    if (!size) Fail();
-    return *size;
+    const std::optional<Layout> layout = CheckedLayout(bytes, bytes.size());
+    if (!layout) Fail();
+    return layout->Size;
+}
+
+qsizetype BitmapFileBytes(const QByteArray& head, qsizetype maxBytes) {
+    const std::optional<Layout> layout = CheckedLayout(head, std::numeric_limits<quint64>::max());
+    if (!layout || layout->PixelStart + layout->PixelBytes > quint64(maxBytes)) Fail();
+    return static_cast<qsizetype>(layout->PixelStart + layout->PixelBytes);
 }

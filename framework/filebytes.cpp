@@ -12,7 +12,9 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +60,8 @@ QString SystemText(ErrorCode error) {
     while (!message.isEmpty() && (message.back().isSpace() || message.back() == u'.')) message.chop(1);
     return message;
 }
+
+QString WorkingFolder() { return QDir::currentPath(); }
 #else
 using Handle = int;
 using ErrorCode = int;
@@ -93,13 +97,27 @@ qint64 ReadSome(Handle handle, char* into, qsizetype count) {
 void Close(Handle handle) { ::close(handle); }
 
 QString SystemText(ErrorCode error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// getcwd with a buffer that grows, since the name may be longer than PATH_MAX,
+// where Qt's own look-up gives up.
+QString WorkingFolder() {
+    std::vector<char> name(PATH_MAX);
+    while (::getcwd(name.data(), name.size()) == nullptr) {
+        if (errno != ERANGE) return {};
+        name.resize(name.size() * 2);
+    }
+    return QFile::decodeName(name.data());
+}
 #endif
 
-// The file's full path as the system shows it: absolute, separators doubled
+// The file's full path as the system shows it: from the working directory's
+// name as far as that can be had (else the path as given), separators doubled
 // by the composed path made single, native separators.
 QString AbsoluteNativePath(const std::string& native) {
     const QString path = QDir::fromNativeSeparators(QFile::decodeName(QByteArray::fromStdString(native)));
-    return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+    const QString folder = WorkingFolder();
+    const QString full = folder.isEmpty() || QDir::isAbsolutePath(path) ? path : folder + u'/' + path;
+    return QDir::toNativeSeparators(QDir::cleanPath(full));
 }
 
 [[noreturn]] void FailToOpen(const std::string& native, ErrorCode error) {
@@ -115,24 +133,35 @@ struct OpenFile {
     }
 };
 
-}  // namespace
-
-QByteArray ReadFileBytes(const std::string& native, qsizetype maxBytes) {
-    const OpenFile file{OpenForReading(native)};
-    if (file.handle == NoHandle) FailToOpen(native, LastError());
-
+// Reads on from the end of bytes until the file ends or bytes holds limit bytes.
+void ReadOn(Handle handle, const std::string& native, QByteArray& bytes, qsizetype limit) {
     // One byte of room past the expected size, so the end of the file shows
     // without growing the buffer.
-    QByteArray bytes;
-    bytes.resize(std::min<qint64>(SizeOf(file.handle) + 1, maxBytes));
-    qsizetype filled = 0;
-    while (filled < maxBytes) {
-        if (filled == bytes.size()) bytes.resize(std::min<qint64>(qint64(bytes.size()) * 2 + 4096, maxBytes));
-        const qint64 done = ReadSome(file.handle, bytes.data() + filled, bytes.size() - filled);
+    qsizetype filled = bytes.size();
+    bytes.resize(std::clamp<qint64>(SizeOf(handle) + 1, filled, limit));
+    while (filled < limit) {
+        if (filled == bytes.size()) bytes.resize(std::min<qint64>(qint64(bytes.size()) * 2 + 4096, limit));
+        const qint64 done = ReadSome(handle, bytes.data() + filled, bytes.size() - filled);
         if (done < 0) FailToOpen(native, LastError());
         if (done == 0) break;
         filled += static_cast<qsizetype>(done);
     }
     bytes.truncate(filled);
+}
+
+}  // namespace
+
+QByteArray ReadFileBytes(const std::string& native, qsizetype maxBytes, const HeadJudge& judge) {
+    const OpenFile file{OpenForReading(native)};
+    if (file.handle == NoHandle) FailToOpen(native, LastError());
+
+    QByteArray bytes;
+    if (judge) {
+        ReadOn(file.handle, native, bytes, std::min(judge.HeadBytes, maxBytes));
+        if (bytes.size() < judge.HeadBytes) return bytes;  // the whole file, or all that may be read
+        maxBytes = std::min(maxBytes, judge.BytesWanted(bytes));
+        if (bytes.size() >= maxBytes) return bytes.first(maxBytes);
+    }
+    ReadOn(file.handle, native, bytes, maxBytes);
     return bytes;
 }

@@ -36,14 +36,44 @@ void OnMessage(j_common_ptr info, int level) {
 
 void DropMessage(j_common_ptr) {}
 
-// Real progressive pictures have a dozen scans or so; thousands of tiny scans
-// would keep the decoder busy for minutes.
+// A scan is a pass over every block of its components, and a scan of a few
+// bytes can stand for a pass over a whole large picture: 704 one-bit scans of
+// an 8192 x 8192 picture would keep the decoder busy for half a minute. So the
+// blocks the scans visit are counted as each scan starts, before it is decoded,
+// and a picture whose scans add up to more than MaxScanBlocks fails. Thin
+// scans cost about 50 ns a block, so the bound is reached in under a second,
+// and it still lets the usual progressions (about ten scans, some of them over
+// a component or two) decode a picture of MaxPicturePixels. Real progressive
+// pictures have a dozen scans or so; far more scans than MaxScans cost time of
+// their own, however small the picture.
+constexpr qint64 MaxScanBlocks = qint64(1) << 24;
 constexpr int MaxScans = 1000;
 
-void CheckScanCount(j_common_ptr info) {
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > MaxScans) {
-        info->err->msg_code = JERR_BAD_PROGRESSION;
-        EscapeToGuard(info);
+// The decoding work so far, kept beside libjpeg's progress hook.
+struct WorkMonitor {
+    jpeg_progress_mgr Base;  // first, so libjpeg's pointer to it points to the whole
+    int CountedScans = 0;
+    qint64 ScanBlocks = 0;
+};
+
+qint64 BlocksOfScan(const jpeg_decompress_struct& info) {
+    qint64 blocks = 0;
+    for (int i = 0; i < info.comps_in_scan; ++i)
+        blocks += qint64(info.cur_comp_info[i]->width_in_blocks) * info.cur_comp_info[i]->height_in_blocks;
+    return blocks;
+}
+
+// libjpeg calls this before each step of input, so a new scan is counted
+// before any of its data is decoded.
+void CheckWork(j_common_ptr common) {
+    const auto& info = *reinterpret_cast<j_decompress_ptr>(common);
+    auto& work = *reinterpret_cast<WorkMonitor*>(common->progress);
+    if (work.CountedScans == info.input_scan_number) return;
+    work.CountedScans = info.input_scan_number;
+    work.ScanBlocks += BlocksOfScan(info);
+    if (work.CountedScans > MaxScans || work.ScanBlocks > MaxScanBlocks) {
+        common->err->msg_code = JERR_BAD_PROGRESSION;
+        EscapeToGuard(common);
     }
 }
 
@@ -55,14 +85,14 @@ public:
         errors_.Base.error_exit = EscapeToGuard;
         errors_.Base.emit_message = OnMessage;
         errors_.Base.output_message = DropMessage;
-        progress_.progress_monitor = CheckScanCount;
+        work_.Base.progress_monitor = CheckWork;
     }
 
     // Reads the JPEG header from bytes, which must outlive the decompression.
     void ReadHeader(const QByteArray& bytes) {
         Guarded([&] {
             jpeg_create_decompress(&info_);
-            info_.progress = &progress_;
+            info_.progress = &work_.Base;
             jpeg_mem_src(&info_, reinterpret_cast<const unsigned char*>(bytes.constData()),
                          static_cast<unsigned long>(bytes.size()));
             jpeg_read_header(&info_, TRUE);
@@ -89,7 +119,7 @@ public:
 private:
     jpeg_decompress_struct info_{};
     ErrorManager errors_{};
-    jpeg_progress_mgr progress_{};
+    WorkMonitor work_{};
 };
 
 bool IsCmyk(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK; }
@@ -164,4 +194,10 @@ QSize JpegSize(const QByteArray& bytes) {
     Decompressor jpeg;
     jpeg.ReadHeader(bytes);
     return QSize(static_cast<int>(jpeg.Info().image_width), static_cast<int>(jpeg.Info().image_height));
+}
+
+void CheckJpegStart(const QByteArray& head) {
+    if (head.startsWith("\xFF\xD8")) return;
+    Decompressor jpeg;
+    jpeg.ReadHeader(head);  // fails at the first marker, as on the whole file
 }

@@ -11,6 +11,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,21 +48,49 @@ QImage Decode(const QByteArray& bytes, PictureKind kind) {
     return kind == PictureKind::Bitmap ? DecodeBitmap(bytes) : DecodeJpeg(bytes);
 }
 
-// A picture loaded from a file and still held by some control.
+// How much of a file is read: a bitmap's headers tell how many bytes it takes,
+// a JPEG is read up to MaxFileBytes; a file whose first bytes start no picture
+// of its kind fails with the decoder's message before the rest is read, so
+// even a huge one costs next to nothing.
+HeadJudge FileJudge(PictureKind kind) {
+    constexpr qsizetype HeadBytes = 4096;  // more than a bitmap's headers
+    if (kind == PictureKind::Bitmap)
+        return {HeadBytes, [](const QByteArray& head) { return BitmapFileBytes(head, MaxFileBytes); }};
+    return {HeadBytes, [](const QByteArray& head) {
+                CheckJpegStart(head);
+                return MaxFileBytes;
+            }};
+}
+
+// What decoding an unchanged file gave: its picture while some control still
+// holds it, or the message it failed with.
 struct LoadedPicture {
     QString path;
     qint64 size;
     QDateTime modified;
     QImage image;
+    std::optional<std::string> failure;
+
+    bool IsOf(const QFileInfo& file) const {
+        return path == file.absoluteFilePath() && size == file.size() && modified == file.lastModified();
+    }
 };
 
 // The same unchanged file loaded again (the course banner, which three windows
 // load at start-up) shares the picture decoded before instead of decoding and
-// holding it once more. A picture no control holds any more is forgotten.
+// holding it once more, or fails at once as it did before. A picture no
+// control holds any more is forgotten.
 std::vector<LoadedPicture>& LoadedPictures() {
     static std::vector<LoadedPicture> loaded;
-    std::erase_if(loaded, [](const LoadedPicture& picture) { return picture.image.isDetached(); });
+    std::erase_if(loaded, [](const LoadedPicture& picture) { return !picture.failure && picture.image.isDetached(); });
     return loaded;
+}
+
+// Keeps what decoding the file gave, in place of what an older version of it gave.
+void Remember(std::vector<LoadedPicture>& loaded, const QFileInfo& file, const QImage& image,
+              std::optional<std::string> failure) {
+    std::erase_if(loaded, [&](const LoadedPicture& picture) { return picture.path == file.absoluteFilePath(); });
+    loaded.push_back({file.absoluteFilePath(), file.size(), file.lastModified(), image, std::move(failure)});
 }
 
 }  // namespace
@@ -69,14 +101,21 @@ QImage LoadPictureFile(const std::string& composedPath) {
     const QFileInfo file(QString::fromStdString(native));
     auto& loaded = LoadedPictures();
     if (file.isFile()) {
-        for (const LoadedPicture& picture : loaded)
-            if (picture.path == file.absoluteFilePath() && picture.size == file.size() &&
-                picture.modified == file.lastModified())
-                return picture.image;
+        const auto known = std::ranges::find_if(loaded, [&](const LoadedPicture& picture) { return picture.IsOf(file); });
+        if (known != loaded.end()) {
+            if (known->failure) throw PictureError(*known->failure);
+            return known->image;
+        }
     }
-    const QImage image = Decode(ReadFileBytes(native, MaxFileBytes), kind);
-    if (file.isFile()) loaded.push_back({file.absoluteFilePath(), file.size(), file.lastModified(), image});
-    return image;
+    const QByteArray bytes = ReadFileBytes(native, MaxFileBytes, FileJudge(kind));
+    try {
+        const QImage image = Decode(bytes, kind);
+        if (file.isFile()) Remember(loaded, file, image, std::nullopt);
+        return image;
+    } catch (const PictureError& error) {
+        if (file.isFile()) Remember(loaded, file, QImage(), error.Message);
+        throw;
+    }
 }
 
 QImage DecodePicture(const QByteArray& bytes, std::string_view format) { return Decode(bytes, KindOf(format)); }

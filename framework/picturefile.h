@@ -38,7 +38,12 @@ constexpr qint64 MaxPicturePixels = qint64(1) << 26;
 //  - "Bitmap image is not valid" for a .bmp file that is no complete bitmap;
 //  - "JPEG error #<code>" for a .jpg file that libjpeg rejects or warns about,
 //    code being libjpeg's message code (JERR_IMAGE_TOO_BIG for a picture over
-//    MaxPicturePixels).
+//    MaxPicturePixels, JERR_BAD_PROGRESSION for one whose scans would take
+//    too long to decode).
+// A file is read only as far as its picture needs: one whose first bytes start
+// no picture of its kind is not read further, however large. An unchanged file
+// loaded again gives the picture, or the failure, it gave before without being
+// decoded again.
 QImage LoadPictureFile(const std::string& composedPath);
 
 // The same decoders on bytes already in memory (pictures built into the

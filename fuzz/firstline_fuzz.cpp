@@ -10,8 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     PutFile(InputFile, bytes);
-    const std::string_view text = VisibleText(bytes);
-    Require(ReadFirstLine(InputFile) == WithoutCarriageReturns(text.substr(0, text.find('\n'))),
-            "the first line is the text up to the first LF without CRs");
+    Require(ReadFirstLine(InputFile) == FirstLine(bytes), "the first line is the text up to the first LF without CRs");
     return 0;
 }

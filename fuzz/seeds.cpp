@@ -37,13 +37,24 @@ Seeds Bitmaps() {
         // Each row: a run of four pixels, then end of line; end of bitmap last.
         {"rle8.bmp", HandMadeBitmap(4, 2, 8, 1, {red, blue}, QByteArray("\4\1\0\0\4\0\0\1", 8))},
         {"rle4.bmp", HandMadeBitmap(4, 2, 4, 2, {red, blue}, QByteArray("\4\x01\0\0\4\x10\0\1", 8))},
+        // Two pixels, a delta one row up, two more: the skipped pixels take colour 0.
+        {"rle8-skips.bmp", HandMadeBitmap(4, 2, 8, 1, {red, blue}, QByteArray("\2\1\0\2\0\1\2\0\0\1", 10))},
+        // Damaged streams: no end-of-bitmap code, a delta out of the picture, a run past its row.
+        {"rle8-no-end.bmp", HandMadeBitmap(4, 2, 8, 1, {red, blue}, QByteArray("\4\1\0\0\4\0", 6))},
+        {"rle8-delta-out.bmp", HandMadeBitmap(4, 2, 8, 1, {red, blue}, QByteArray("\0\2\5\0\0\1", 6))},
+        {"rle4-past-row.bmp", HandMadeBitmap(4, 2, 4, 2, {red, blue}, QByteArray("\5\x01\0\1", 4))},
         {"huge.bmp", HandMadeBitmap(100000, 100000, 24, 0, {}, QByteArray(64, '\0'))},
     };
 }
 
 Seeds Jpegs() {
     const QImage image = Quarters();
+    QImage large(1280, 1280, QImage::Format_RGB32);
+    large.fill(Qt::gray);
     return {
+        {"gray-scan-per-bit.jpg", EncodeJpeg(image, JpegKind::GrayscaleScanPerBit)},
+        // 704 scans over 25600 blocks: more work than the decoder takes on.
+        {"scans-over-large.jpg", EncodeJpeg(large, JpegKind::GrayscaleScanPerBit)},
         {"baseline.jpg", EncodeJpeg(image, JpegKind::Baseline)},
         {"progressive.jpg", EncodeJpeg(image, JpegKind::Progressive)},
         {"grayscale.jpg", EncodeJpeg(image, JpegKind::Grayscale)},

@@ -9,6 +9,7 @@
 #include "exercise/datafiles.h"
 #include "exercise/trainer.h"
 #include "fuzz/fuzzsupport.h"
+#include "fuzz/textlines.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -43,10 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     constexpr int MaxChecks = 8;
     for (int check = 0; check < MaxChecks && input.remaining_bytes() > 0; ++check) {
-        PutFile(CurrentAnswerFile(), input.ConsumeRandomLengthString());
+        const std::string answerFile = input.ConsumeRandomLengthString();
+        PutFile(CurrentAnswerFile(), answerFile);
         const TTrainerSeries before = TrainerSeries;
         try {
-            CheckAnswer(input.ConsumeRandomLengthString());
+            const std::string answer = input.ConsumeRandomLengthString();
+            Require(CheckAnswer(answer).Correct == (answer == FirstLine(answerFile)),
+                    "an answer is right exactly when it is the whole first line");
         } catch (const IoError&) {
             Require(Fields(TrainerSeries) == Fields(before), "a failing check changes nothing");
         } catch (const ConvertError&) {

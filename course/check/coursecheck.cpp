@@ -5,19 +5,21 @@
 #include "exercise/trainer.h"
 #include "framework/ansi.h"
 #include "framework/cursorfile.h"
+#include "framework/filebytes.h"
 #include "framework/picturefile.h"
 #include "windows/datafolder.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QHashFunctions>
+#include <QImage>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <unordered_map>
 
@@ -33,9 +35,14 @@ std::string Shown(const std::string& composedPath) {
     return fs::path(NativePath(composedPath)).lexically_normal().make_preferred().string();
 }
 
-std::string FileContent(const std::string& composedPath) {
-    std::ifstream in(fs::path(NativePath(composedPath)), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The file's first bytes as the program's own reader gives them: nothing
+// for a file it refuses (a folder, a pipe, a device) or cannot read.
+QByteArray FileStart(const std::string& composedPath, qsizetype count) {
+    try {
+        return ReadFileBytes(NativePath(composedPath), count);
+    } catch (const PictureError&) {
+        return {};
+    }
 }
 
 // "data\tests" for the part "" of topic 1, "data\tests\5" for "\5\".
@@ -48,11 +55,11 @@ std::string TopicFolder(const TTrainerTopic& topic) {
 bool IsJpegName(const std::string& path) { return path.ends_with(".jpg"); }
 
 // The picture format the first bytes of a file show, if any the checker knows.
-std::optional<std::string> FormatOfContent(const std::string& bytes) {
-    if (bytes.starts_with("BM")) return "BMP";
-    if (bytes.starts_with("\xFF\xD8\xFF")) return "JPEG";
-    if (bytes.starts_with("\x89PNG")) return "PNG";
-    if (bytes.starts_with("GIF8")) return "GIF";
+std::optional<std::string> FormatOfContent(const QByteArray& bytes) {
+    if (bytes.startsWith("BM")) return "BMP";
+    if (bytes.startsWith("\xFF\xD8\xFF")) return "JPEG";
+    if (bytes.startsWith("\x89PNG")) return "PNG";
+    if (bytes.startsWith("GIF8")) return "GIF";
     return std::nullopt;
 }
 
@@ -78,11 +85,11 @@ bool IsTextByte(unsigned char byte) {
     return text[byte];
 }
 
-bool IsUtf8WithLetters(const std::string& bytes) {
+bool IsUtf8WithLetters(QByteArrayView bytes) {
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) return false;
     QStringDecoder decoder(QStringDecoder::Utf8);
-    [[maybe_unused]] const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    [[maybe_unused]] const QString text = decoder.decode(bytes);
     return !decoder.hasError();
 }
 
@@ -92,10 +99,44 @@ std::string Hex(unsigned char byte) {
     return text;
 }
 
+// Text from a file made fit for a line of the report: control characters
+// (a NUL would end the line early, an escape would steer the terminal) are
+// written as C does, "\0", "\t", "\x1B".
+std::string Escaped(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0) shown += "\\0";
+        else if (byte == '\t') shown += "\\t";
+        else if (byte < 0x20 || byte == 0x7F) shown += "\\x" + Hex(byte);
+        else shown += c;
+    }
+    return shown;
+}
+
+// The hash of a decoded picture's pixels: the whole bytes of each row, never
+// the padding after them.
+std::size_t HashOf(const QImage& picture) {
+    std::size_t hash = qHashMulti(0, picture.size(), picture.format());
+    const auto rowBytes = static_cast<std::size_t>(picture.width()) * picture.depth() / 8;
+    for (int y = 0; y < picture.height(); ++y) hash = qHashBits(picture.constScanLine(y), rowBytes, hash);
+    return hash;
+}
+
+// Whether the file at a composed path shows the same picture.
+bool ShowsPicture(const std::string& composedPath, const QImage& picture) {
+    try {
+        return LoadPictureFile(composedPath) == picture;
+    } catch (const PictureError&) {
+        return false;  // changed since it was checked
+    }
+}
+
 class Checker {
 public:
     std::vector<Finding> Run() {
-        if (!fs::is_directory(NativePath("data"))) {
+        std::error_code error;
+        if (!fs::is_directory(NativePath("data"), error)) {
             Add(Problem::NoDataFolder, "data");
             return findings_;
         }
@@ -141,10 +182,11 @@ private:
     void CheckPicture(const std::string& path) {
         if (!FilePresent(path)) return;
         const bool jpeg = IsJpegName(path);
+        QImage picture;
         try {
-            LoadPictureFile(path);
+            picture = LoadPictureFile(path);
         } catch (const PictureError& error) {
-            const std::optional<std::string> found = FormatOfContent(FileContent(path));
+            const std::optional<std::string> found = FormatOfContent(FileStart(path, 8));
             const std::string expected = jpeg ? "JPEG" : "BMP";
             if (found && *found != expected)
                 Add(Problem::PictureOfOtherFormat, path, {*found, expected});
@@ -152,16 +194,16 @@ private:
                 Add(Problem::PictureDoesNotLoad, path, {error.Message});
             return;
         }
-        NoteContent(path);
+        NoteContent(path, picture);
     }
 
-    // A picture file whose bytes an earlier one has already shown.
-    void NoteContent(const std::string& path) {
-        std::string content = FileContent(path);
-        const std::size_t hash = std::hash<std::string>{}(content);
+    // A picture that an earlier file has already shown: compared as decoded,
+    // so the checker holds no more than one picture and one file at a time.
+    void NoteContent(const std::string& path, const QImage& picture) {
+        const std::size_t hash = HashOf(picture);
         const auto [first, last] = seen_.equal_range(hash);
         for (auto it = first; it != last; ++it)
-            if (FileContent(it->second) == content) {
+            if (ShowsPicture(it->second, picture)) {
                 Add(Problem::SamePicture, path, {Shown(it->second)});
                 return;
             }
@@ -176,10 +218,14 @@ private:
             Add(Problem::FileUnreadable, path, {error.Message});
             return;
         }
-        const std::string bytes = FileContent(path);
-        if (bytes.starts_with("\xEF\xBB\xBF")) return Add(Problem::HintByteOrderMark, path);
+        // What the program reads, and one byte more to tell whether it stopped short.
+        constexpr auto Read = qsizetype(MaxTextFileBytes);
+        const QByteArray file = FileStart(path, Read + 1);
+        const QByteArrayView bytes = QByteArrayView(file).first(std::min(file.size(), Read));
+        if (file.size() > Read && !bytes.contains('\x1a')) Add(Problem::HintTooLong, path, {std::to_string(Read)});
+        if (bytes.startsWith("\xEF\xBB\xBF")) return Add(Problem::HintByteOrderMark, path);
         if (IsUtf8WithLetters(bytes)) return Add(Problem::HintLooksLikeUtf8, path);
-        for (std::size_t at = 0; at < bytes.size(); ++at) {
+        for (qsizetype at = 0; at < bytes.size(); ++at) {
             const auto byte = static_cast<unsigned char>(bytes[at]);
             if (!IsTextByte(byte)) return Add(Problem::HintNotWindows1251, path, {Hex(byte), std::to_string(at)});
         }
@@ -224,7 +270,7 @@ private:
         }
         if (std::find(Choices.begin(), Choices.end(), line) != Choices.end()) return line;
         constexpr std::size_t Shortened = 24;
-        const std::string shown = line.size() > Shortened ? line.substr(0, Shortened) + "..." : line;
+        const std::string shown = Escaped(line.substr(0, Shortened)) + (line.size() > Shortened ? "..." : "");
         Add(Problem::TrainerAnswerNotAChoice, path, {Windows1251ToUtf8(shown)});
         return std::nullopt;
     }
@@ -283,6 +329,7 @@ Severity SeverityOf(Problem problem) {
     case Problem::HintNotWindows1251:
     case Problem::HintByteOrderMark:
     case Problem::HintLooksLikeUtf8:
+    case Problem::HintTooLong:
         return Severity::Warning;
     case Problem::NoDataFolder:
     case Problem::MissingFolder:

@@ -33,6 +33,7 @@ enum class Problem {
     HintNotWindows1251,      // Args: the byte in hexadecimal, its offset
     HintByteOrderMark,
     HintLooksLikeUtf8,
+    HintTooLong,             // Args: how many bytes the program reads
 };
 
 Severity SeverityOf(Problem problem);
@@ -59,7 +60,8 @@ enum class Language { English, Russian };
 Language SystemLanguage();
 
 // "<file>: error: <what>" or "<file>: warning: <what>" (in Russian
-// "ошибка"/"предупреждение"), the file prefixed with folder.
+// "ошибка"/"предупреждение"), the file prefixed with folder. folder is taken
+// byte for byte, as the system names it, whatever its encoding; the rest is UTF-8.
 std::string Describe(const Finding& finding, Language language, const std::string& folder);
 
 // The closing line: how many errors and warnings, or that there are none.

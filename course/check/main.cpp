@@ -12,14 +12,42 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
 
-void Say(std::FILE* stream, const std::string& line) { std::fprintf(stream, "%s\n", line.c_str()); }
+// The whole line, whatever bytes it holds.
+void Say(std::FILE* stream, const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fputc('\n', stream);
+}
+
+// The folder named on the command line as the system names it: in Unicode on
+// Windows (kept as UTF-8), as bytes elsewhere, where a name need not be UTF-8
+// (a course folder named in Windows-1251, say).
+std::string GivenFolder(char** argv) {
+#ifdef _WIN32
+    (void)argv;
+    return QCoreApplication::arguments()[1].toStdString();
+#else
+    return argv[1];
+#endif
+}
+
+// Makes the folder the working directory, as the program runs in it.
+bool EnterFolder(const std::string& folder) {
+#ifdef _WIN32
+    return QDir::setCurrent(QString::fromStdString(folder));
+#else
+    return ::chdir(folder.c_str()) == 0;
+#endif
+}
 
 }  // namespace
 
@@ -27,17 +55,16 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     SetConsoleOutputCP(CP_UTF8);
 #endif
-    const QCoreApplication application(argc, argv);  // arguments in Unicode on every system
+    const QCoreApplication application(argc, argv);  // arguments in Unicode on Windows
     const Language language = SystemLanguage();
     const bool russian = language == Language::Russian;
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 2) {
+    if (QCoreApplication::arguments().size() != 2) {
         Say(stderr, russian ? "как вызывать: velmora-check ПАПКА   (в ПАПКЕ лежит папка data)"
                             : "usage: velmora-check FOLDER   (FOLDER holds the folder named data)");
         return 2;
     }
-    const std::string folder = arguments[1].toStdString();
-    if (!QDir::setCurrent(arguments[1])) {
+    const std::string folder = GivenFolder(argv);
+    if (!EnterFolder(folder)) {
         Say(stderr, (russian ? "velmora-check: нет такой папки: " : "velmora-check: no such folder: ") + folder);
         return 2;
     }

@@ -1,7 +1,6 @@
 // The checker's words: one line per finding, in English or Russian.
 #include "course/check/coursecheck.h"
 
-#include <QDir>
 #include <QString>
 
 #include <algorithm>
@@ -64,6 +63,9 @@ Wording WordingOf(Problem problem) {
     case Problem::HintLooksLikeUtf8:
         return {"looks like UTF-8 text; the program reads Windows-1251 text and would show it garbled",
                 "похоже на текст в UTF-8; программа читает текст в Windows-1251 и покажет его искажённым"};
+    case Problem::HintTooLong:
+        return {"longer than the %1 bytes the program reads; the rest is not shown",
+                "длиннее %1 байт, которые читает программа; остальное не будет показано"};
     }
     return {"", ""};
 }
@@ -82,8 +84,18 @@ QString Filled(const QString& text, const std::vector<std::string>& args) {
     }
 }
 
-QString InFolder(const std::string& folder, const std::string& file) {
-    return QDir::toNativeSeparators(QDir::cleanPath(QString::fromStdString(folder) + u'/' + QString::fromStdString(file)));
+// A path as bytes with this system's separators.
+std::string Native(std::string path) {
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+    return path;
+}
+
+// The file, named relative to the folder, joined to the folder as it was given.
+std::string InFolder(const std::string& folder, const std::string& file) {
+    const bool separated = folder.empty() || folder.back() == '/' || folder.back() == '\\';
+    return Native(folder + (separated ? "" : "/") + file);
 }
 
 bool StartsWithRu(const char* value) {
@@ -107,21 +119,21 @@ Language SystemLanguage() {
 std::string Describe(const Finding& finding, Language language, const std::string& folder) {
     const bool error = SeverityOf(finding.Kind) == Severity::Error;
     const Wording severity = error ? Wording{"error", "ошибка"} : Wording{"warning", "предупреждение"};
-    return QStringLiteral("%1: %2: %3")
-        .arg(InFolder(folder, finding.File), Pick(severity, language), Filled(Pick(WordingOf(finding.Kind), language), finding.Args))
-        .toStdString();
+    return InFolder(folder, finding.File) + ": " +
+           QStringLiteral("%1: %2")
+               .arg(Pick(severity, language), Filled(Pick(WordingOf(finding.Kind), language), finding.Args))
+               .toStdString();
 }
 
 std::string Summary(const std::vector<Finding>& findings, Language language, const std::string& folder) {
     const auto errors = std::count_if(findings.begin(), findings.end(),
                                       [](const Finding& finding) { return SeverityOf(finding.Kind) == Severity::Error; });
     const auto warnings = static_cast<qsizetype>(findings.size()) - errors;
-    const QString shownFolder = QDir::toNativeSeparators(QString::fromStdString(folder));
+    const std::string shownFolder = Native(folder) + ": ";
     if (findings.empty())
-        return Pick({"%1: the course is complete; no problems found", "%1: курс в порядке, замечаний нет"}, language)
-            .arg(shownFolder)
-            .toStdString();
-    return Pick({"%1: %2 error(s), %3 warning(s)", "%1: ошибок: %2, предупреждений: %3"}, language)
-        .arg(shownFolder, QString::number(errors), QString::number(warnings))
-        .toStdString();
+        return shownFolder + Pick({"the course is complete; no problems found", "курс в порядке, замечаний нет"}, language)
+                                 .toStdString();
+    return shownFolder + Pick({"%1 error(s), %2 warning(s)", "ошибок: %1, предупреждений: %2"}, language)
+                             .arg(QString::number(errors), QString::number(warnings))
+                             .toStdString();
 }

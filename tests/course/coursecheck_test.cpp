@@ -10,8 +10,13 @@
 #include <QProcessEnvironment>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -71,7 +76,16 @@ protected:
     static void PutPicture(const std::string& path, int index) {
         Put(path, path.ends_with(".jpg") ? Jpeg(index) : Bitmap(index));
     }
+
+    // In place of the file, size bytes that are all zero, sparse, so they cost no disk.
+    static void PutSparse(const std::string& path, std::uintmax_t size) {
+        fs::remove(path);
+        Put(path, "");
+        fs::resize_file(path, size);
+    }
 };
+
+constexpr std::uintmax_t FourGigabytes = std::uintmax_t(4) << 30;
 
 std::string Native(const std::string& path) { return fs::path(path).make_preferred().string(); }
 
@@ -104,11 +118,7 @@ void Truncate(const char* path, std::uintmax_t size) { fs::resize_file(path, siz
 
 // The program's messages for a JPEG cut short, and for a folder read as a file.
 const std::string JpegEof = "JPEG error #" + std::to_string(JWRN_JPEG_EOF);
-#ifdef _WIN32
 const std::string FolderReadError = IoErrorMessage(5);
-#else
-const std::string FolderReadError = IoErrorMessage(EISDIR);
-#endif
 
 TEST_F(CourseCheck, ReportsEachDefectOnceNamingItsFile) {
     const Defect defects[] = {
@@ -150,6 +160,16 @@ TEST_F(CourseCheck, ReportsEachDefectOnceNamingItsFile) {
         {"trainer answer out of the list", [] { Put("data/tests/3/12.txt", "5"); }, "data/tests/3/12.txt",
          "error: the first line is \"5\", but the answer box offers only 1, 2, 3 or 4, alone on the line",
          "ошибка: первая строка — \"5\", а в списке ответов только 1, 2, 3 или 4, одна цифра в строке"},
+        {"trainer answer with a NUL and an escape", [] { Put("data/tests/3/13.txt", std::string("1\0\x1b", 3)); },
+         "data/tests/3/13.txt",
+         "error: the first line is \"1\\0\\x1B\", but the answer box offers only 1, 2, 3 or 4, alone on the line",
+         "ошибка: первая строка — \"1\\0\\x1B\", а в списке ответов только 1, 2, 3 или 4, одна цифра в строке"},
+        {"trainer answer too long to show whole", [] { Put("data/tests/3/14.txt", std::string(30, '2') + "\r\n"); },
+         "data/tests/3/14.txt",
+         "error: the first line is \"" + std::string(24, '2') +
+             "...\", but the answer box offers only 1, 2, 3 or 4, alone on the line",
+         "ошибка: первая строка — \"" + std::string(24, '2') +
+             "...\", а в списке ответов только 1, 2, 3 или 4, одна цифра в строке"},
         {"empty trainer answer", [] { Put("data/tests/7/61.txt", ""); }, "data/tests/7/61.txt",
          "error: the first line is \"\", but the answer box offers only 1, 2, 3 or 4, alone on the line",
          "ошибка: первая строка — \"\", а в списке ответов только 1, 2, 3 или 4, одна цифра в строке"},
@@ -192,6 +212,9 @@ TEST_F(CourseCheck, ReportsEachDefectOnceNamingItsFile) {
         {"hint with a Ctrl-Z that hides the rest", [] { Put("data/text/text.txt", "\xCF\r\n\x1A\xE8\r\n"); },
          "data/text/text.txt", "warning: not Windows-1251 text: byte 0x1A at offset 3",
          "предупреждение: это не текст в кодировке Windows-1251: байт 0x1A по смещению 3"},
+        {"hint longer than the program reads", [] { Put("data/text/text.txt", std::string(MaxTextFileBytes, 'a') + "\r\nb"); },
+         "data/text/text.txt", "warning: longer than the 16384 bytes the program reads; the rest is not shown",
+         "предупреждение: длиннее 16384 байт, которые читает программа; остальное не будет показано"},
     };
     for (const Defect& defect : defects) {
         SCOPED_TRACE(defect.name);
@@ -215,6 +238,56 @@ TEST_F(CourseCheck, ReportsEveryDefectOfABrokenCourseInTheOrderTheProgramMeetsTh
     for (const Finding& finding : CheckDataFolder()) files.push_back(finding.File);
     EXPECT_EQ(files, (std::vector<std::string>{Native("data/pict/logo.jpg"), Native("data/tests/2/11.txt"),
                                                 Native("data/kontr/5")}));
+}
+
+// Whatever stands in a file's place, the checker names it with the reason,
+// reads it only as far as the program does, and goes on to the end.
+TEST_F(CourseCheck, OddAndHugeFilesAreReportedAndTheCheckGoesOn) {
+    fs::remove("data/tests/2/11.bmp");
+    fs::create_directory("data/tests/2/11.bmp");
+    fs::remove("data/tests/5/32.bmp");
+    ASSERT_EQ(::mkfifo("data/tests/5/32.bmp", 0600), 0);
+    fs::remove("data/kontr/1/1.bmp");
+    fs::create_symlink("/dev/zero", "data/kontr/1/1.bmp");
+    PutSparse("data/Study/txt.bmp", FourGigabytes);
+    PutSparse("data/pict/logo.jpg", FourGigabytes);
+    PutSparse("data/text/text.txt", FourGigabytes);
+    PutSparse("data/tests/3/11.txt", FourGigabytes);
+    PutSparse("data/kontr/5/5.txt", FourGigabytes);
+    Put("data/kontr/n.OviKontr", "9");  // the last file the checker looks at
+
+    const auto cannotOpen = [](const char* file, int error) {
+        return "Cannot open file \"" + (fs::current_path() / file).string() + "\". " + std::strerror(error);
+    };
+    const std::string zeros = "\\0";
+    const struct {
+        const char* file;
+        Problem kind;
+        std::vector<std::string> args;
+    } expected[] = {
+        {"data/text/text.txt", Problem::HintTooLong, {std::to_string(MaxTextFileBytes)}},
+        {"data/text/text.txt", Problem::HintNotWindows1251, {"00", "0"}},
+        {"data/pict/logo.jpg", Problem::PictureDoesNotLoad, {"JPEG error #" + std::to_string(JERR_NO_SOI)}},
+        {"data/Study/txt.bmp", Problem::PictureDoesNotLoad, {"Bitmap image is not valid"}},
+        {"data/tests/2/11.bmp", Problem::PictureDoesNotLoad, {cannotOpen("data/tests/2/11.bmp", EISDIR)}},
+        {"data/tests/3/11.txt", Problem::TrainerAnswerNotAChoice, {[&] {
+             std::string shown;
+             for (int i = 0; i < 24; ++i) shown += zeros;
+             return shown + "...";
+         }()}},
+        {"data/tests/5/32.bmp", Problem::PictureDoesNotLoad, {cannotOpen("data/tests/5/32.bmp", EACCES)}},
+        {"data/kontr/1/1.bmp", Problem::PictureDoesNotLoad, {cannotOpen("data/kontr/1/1.bmp", EACCES)}},
+        {"data/kontr/5/5.txt", Problem::TestAnswerNotAChoice, {"0"}},
+        {"data/kontr/n.OviKontr", Problem::StateValueUnusual, {"9", "1-5"}},
+    };
+    const std::vector<Finding> findings = CheckDataFolder();
+    ASSERT_EQ(findings.size(), std::size(expected));
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        SCOPED_TRACE(expected[i].file);
+        EXPECT_EQ(findings[i].File, Native(expected[i].file));
+        EXPECT_EQ(findings[i].Kind, expected[i].kind);
+        EXPECT_EQ(findings[i].Args, expected[i].args);
+    }
 }
 
 TEST_F(CourseCheck, SummaryCountsErrorsAndWarnings) {
@@ -288,6 +361,9 @@ TEST_F(CourseCheck, ToolExitsWithOneOnlyForErrors) {
          "/data/kontr/n.OviKontr: warning: holds 0, but the program writes 1-5 here"},
         {"an error", [] { fs::remove("data/kontr/2/2.txt"); }, "ru_RU.UTF-8", 1,
          "/data/kontr/2/2.txt: ошибка: нет такого файла"},
+        {"a NUL in an answer", [] { Put("data/tests/2/21.txt", std::string("1\0" "2", 3)); }, "C", 1,
+         "/data/tests/2/21.txt: error: the first line is \"1\\02\", but the answer box offers only 1, 2, 3 or 4, "
+         "alone on the line"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,5 +387,27 @@ TEST_F(CourseCheck, ToolExitsWithOneOnlyForErrors) {
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 2);
 }
+
+#ifndef _WIN32
+// A course folder named in Windows-1251, as a Russian Windows names it: its
+// name is no UTF-8, and the tool takes it byte for byte.
+TEST_F(CourseCheck, ToolTakesTheFolderNameAsItsBytes) {
+    const std::string name = "\xCA\xF3\xF0\xF1";  // "Курс" in Windows-1251
+    fs::create_directory(name);
+    fs::rename("data", name + "/data");
+    Put(name + "/data/kontr/n.OviKontr", "0");
+    const std::string folder = fs::current_path().string() + "/" + name;
+
+    std::FILE* const tool = ::popen(("LC_ALL=C " VELMORA_CHECK " '" + folder + "'").c_str(), "r");
+    ASSERT_NE(tool, nullptr);
+    std::string output;
+    for (int c; (c = std::fgetc(tool)) != EOF;) output += static_cast<char>(c);
+    const int status = ::pclose(tool);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(output, folder + "/data/kontr/n.OviKontr: warning: holds 0, but the program writes 1-5 here\n" + folder +
+                          ": 0 error(s), 1 warning(s)\n");
+}
+#endif
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -99,11 +100,36 @@ TEST_F(DataFiles, ReadLinesAddsNoLineAfterAFinalLineEnd) {
     }
 }
 
+// A text file is read only up to MaxTextFileBytes, as if it ended there, so a
+// huge one costs neither memory nor time.
+TEST_F(DataFiles, TextFilesAreReadUpToTheirLimit) {
+    const std::size_t limit = MaxTextFileBytes;
+    Put("blanks.txt", std::string(limit - 1, ' ') + "5");
+    EXPECT_EQ(ReadIntegers("blanks.txt", 1), std::vector<int32_t>{5});
+    Put("blanks.txt", std::string(limit, ' ') + "5");
+    EXPECT_EQ(ReadIntegers("blanks.txt", 1), std::vector<int32_t>{0});
+    Put("digits.txt", std::string(limit - 2, ' ') + "12345");
+    EXPECT_EQ(ReadIntegers("digits.txt", 2), (std::vector<int32_t>{12, 0}));
+
+    Put("lines.txt", std::string(limit - 3, 'a') + "\r\nbc\r\nd");
+    EXPECT_EQ(ReadFirstLine("lines.txt"), std::string(limit - 3, 'a'));
+    EXPECT_EQ(ReadLines("lines.txt"), (std::vector<std::string>{std::string(limit - 3, 'a'), "b"}));
+    Put("lines.txt", std::string(limit + 3, 'a'));
+    EXPECT_EQ(ReadFirstLine("lines.txt"), std::string(limit, 'a'));
+
+    // 4 GB of zeros, sparse, so they cost no disk.
+    Put("huge.txt", "");
+    std::filesystem::resize_file("huge.txt", std::uintmax_t(4) << 30);
+    EXPECT_EQ(ReadIntegers("huge.txt", 1), std::vector<int32_t>{0});
+    EXPECT_EQ(ReadFirstLine("huge.txt"), std::string(limit, '\0'));
+    EXPECT_EQ(ReadLines("huge.txt"), std::vector<std::string>{std::string(limit, '\0')});
+}
+
 TEST_F(DataFiles, HugeAndBinaryFilesGiveAResultOrAnIoError) {
     const std::string million(1'000'000, 'A');
     Put("big.txt", million);
     EXPECT_IO_ERROR(ReadIntegers("big.txt", 2), 106, "Invalid numeric input");
-    EXPECT_TRUE(ReadFirstLine("big.txt") == million);
+    EXPECT_TRUE(ReadFirstLine("big.txt") == million.substr(0, MaxTextFileBytes));
 
     Put("blank.txt", std::string(1'000'000, ' '));
     EXPECT_EQ(ReadIntegers("blank.txt", 2), (std::vector<int32_t>{0, 0}));
@@ -141,8 +167,19 @@ TEST_F(DataFiles, MissingFilesAndFoldersGiveTheirCodes) {
     EXPECT_IO_ERROR(ReadLines("data\\file\\1.txt"), 3, "Invalid filename");
     EXPECT_IO_ERROR(WriteTextFile("data\\kontr\\n.OviKontr", "3"), 3, "Invalid filename");
     EXPECT_FALSE(std::filesystem::exists("data/kontr"));
-    // A folder where a file is expected: the system's own code.
-    EXPECT_IO_ERROR(ReadFirstLine("data\\tests"), 21, "I/O error 21");
+}
+
+// A folder in a file's place is denied access, as on Windows; other odd
+// things in a file's place keep the system's own code.
+TEST_F(DataFiles, AFolderInAFilesPlaceIsDeniedAccess) {
+    std::filesystem::create_directories("data/tests/k.Ovipr");
+    EXPECT_IO_ERROR(ReadIntegers("data\\tests", 1), 5, "File access denied");
+    EXPECT_IO_ERROR(ReadFirstLine("data\\tests"), 5, "File access denied");
+    EXPECT_IO_ERROR(ReadLines("data\\tests"), 5, "File access denied");
+    EXPECT_IO_ERROR(WriteTextFile("data\\tests\\k.Ovipr", "12"), 5, "File access denied");
+
+    std::filesystem::create_symlink("loop", "data/tests/loop");
+    EXPECT_IO_ERROR(ReadFirstLine("data\\tests\\loop"), ELOOP, "I/O error " + std::to_string(ELOOP));
 }
 
 // A pipe or a device in a data file's place is refused at once: waiting for a

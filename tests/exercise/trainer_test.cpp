@@ -153,7 +153,8 @@ TEST_F(Trainer, AnswersAreComparedByteForByte) {
     const struct { std::string file, answer; bool right; } cases[] = {
         {"2", "2", true},    {"2\r\n", "2", true}, {"2\n", "2", true}, {"2 ", "2", false},
         {"2", "2 ", false},  {"2", "", false},     {"", "", true},     {"", "2", false},
-        {"3", "?", false},   {"\xc0", "\xc0", true},
+        {"3", "?", false},   {"\xc0", "\xc0", true}, {"23", "2", false}, {"234", "23", false},
+        {"2\r3", "23", true},
     };
     PutAnswers(2, 1, "1");
     for (const auto& c : cases) {
@@ -163,6 +164,18 @@ TEST_F(Trainer, AnswersAreComparedByteForByte) {
         OpenSeries();
         EXPECT_EQ(CheckAnswer(c.answer).Correct, c.right);
     }
+}
+
+// A 4 GB answer file (sparse, so it costs no disk) is read only up to the
+// text file limit, not into memory whole: a quick wrong answer.
+TEST_F(Trainer, AHugeAnswerFileIsReadOnlyAsFarAsTheAnswerNeeds) {
+    PutAnswers(2, 1, "1");
+    Put("data/tests/2/11.txt", "1");
+    std::filesystem::resize_file("data/tests/2/11.txt", std::uintmax_t(4) << 30);
+    StartSeries(2);
+    OpenSeries();
+    EXPECT_FALSE(CheckAnswer("1").Correct);
+    ExpectPosition("1", "2");
 }
 
 TEST_F(Trainer, WrongAnswersRotateOnlyFromTheTextFour) {

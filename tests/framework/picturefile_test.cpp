@@ -6,11 +6,14 @@
 #include <QPainter>
 
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -86,6 +89,18 @@ QByteArray RunLengthBitmap() {
     return HandMadeBitmap(4, 2, 8, 1, {qRgb(0, 0, 0), Red, Blue}, QByteArray("\x04\x01\x00\x00\x04\x02\x00\x01", 8));
 }
 
+// 4 x 2 in RLE4: a run of alternating colours 1 and 2 (bottom row), end of
+// line, four colours stored one by one (top row), end of bitmap.
+QByteArray RunLengthBitmap4() {
+    return HandMadeBitmap(4, 2, 4, 2, {qRgb(0, 0, 0), Red, Blue, White}, QByteArray("\x04\x12\0\0\0\x04\x21\x30\0\x01", 10));
+}
+
+// 4 x 2 in RLE8 that skips pixels: two of colour 1 (bottom row), a delta one
+// row up, two of colour 2, end of bitmap. Skipped pixels take colour 0.
+QByteArray SkippingRunLengthBitmap() {
+    return HandMadeBitmap(4, 2, 8, 1, {Green, Red, Blue}, QByteArray("\x02\x01\0\x02\x00\x01\x02\x02\0\x01", 10));
+}
+
 TEST_F(PictureFiles, FailuresGiveTheFrameworkMessages) {
     Put("data/pict/text.bmp", "This is no picture at all, just some text.");
     Put("data/pict/photo.bmp", EncodeJpeg(Quarters(), JpegKind::Baseline).toStdString());
@@ -156,6 +171,64 @@ TEST_F(PictureFiles, AnUnchangedFileLoadedAgainSharesItsPicture) {
     EXPECT_THROW(LoadPictureFile("data\\pict\\velmora.jpg"), PictureError);
 }
 
+// A picture that failed is not decoded again while its file is unchanged, so
+// a broken course banner, which three windows load at start-up, costs one
+// decoding; a file that has changed is decoded anew.
+TEST_F(PictureFiles, AnUnchangedFileThatFailedFailsAgainWithoutDecoding) {
+    const QByteArray good = EncodeJpeg(Quarters(), JpegKind::Baseline);
+    QByteArray broken = good;
+    broken.replace(JpegScanStart(good) + 10, 6, QByteArray("\xff\xd3\x00\xff\xd5\x17", 6));
+    Put("data/pict/velmora.jpg", broken.toStdString());
+    const std::string failure = LoadOutcome("data\\pict\\velmora.jpg");
+    ASSERT_EQ(failure.rfind("JPEG error #", 0), 0u) << failure;
+
+    // The good picture in the same number of bytes at the same time: taken as
+    // the file that failed.
+    const auto modified = std::filesystem::last_write_time("data/pict/velmora.jpg");
+    Put("data/pict/velmora.jpg", good.toStdString());
+    std::filesystem::last_write_time("data/pict/velmora.jpg", modified);
+    EXPECT_EQ(LoadOutcome("data\\pict\\velmora.jpg"), failure);
+
+    std::filesystem::last_write_time("data/pict/velmora.jpg", modified + std::chrono::seconds(1));
+    EXPECT_EQ(LoadOutcome("data\\pict\\velmora.jpg"), "loaded");
+}
+
+// Files of 4 GB (sparse, so they cost no disk) are judged by their first
+// bytes: zeros are no picture, and a bitmap is read as far as its headers say.
+TEST_F(PictureFiles, HugeFilesAreReadOnlyAsFarAsTheirPictureNeeds) {
+    const auto grow = [](const char* path) { std::filesystem::resize_file(path, std::uintmax_t(4) << 30); };
+    Put("data/pict/zeros.bmp", "");
+    grow("data/pict/zeros.bmp");
+    Put("data/pict/zeros.jpg", "");
+    grow("data/pict/zeros.jpg");
+    Put("data/pict/tail.bmp", QtBitmap(Gradient()).toStdString());
+    grow("data/pict/tail.bmp");
+
+    EXPECT_EQ(LoadOutcome("data\\pict\\zeros.bmp"), NotABitmap);
+    EXPECT_EQ(LoadOutcome("data\\pict\\zeros.jpg"), JpegError(JERR_NO_SOI));
+    EXPECT_EQ(LoadPictureFile("data\\pict\\tail.bmp"), Gradient());
+}
+
+// Past PATH_MAX the message still names the file by its full path, from the
+// working directory's whole name.
+TEST_F(PictureFiles, TheFullPathIsNamedBeyondPathMax) {
+    const std::string level(200, 'd');
+    std::string deep = std::filesystem::current_path().string();
+    int depth = 0;
+    for (; deep.size() <= PATH_MAX; ++depth) {
+        ASSERT_EQ(::mkdir(level.c_str(), 0700), 0);
+        ASSERT_EQ(::chdir(level.c_str()), 0);
+        deep += "/" + level;
+    }
+    EXPECT_EQ(LoadOutcome("data\\Study\\txt.bmp"),
+              "Cannot open file \"" + deep + "/data/Study/txt.bmp\". " + std::strerror(ENOENT));
+    // Back out step by step: the whole name is too long for the system's calls.
+    for (; depth > 0; --depth) {
+        ASSERT_EQ(::chdir(".."), 0);
+        ASSERT_EQ(::rmdir(level.c_str()), 0);
+    }
+}
+
 TEST_F(PictureFiles, BitmapsDecodeToTheirPixels) {
     const struct {
         const char* name;
@@ -169,6 +242,10 @@ TEST_F(PictureFiles, BitmapsDecodeToTheirPixels) {
         {"top-down", TopDownBitmap(), FromRows({{Red, Green}, {Blue, White}}), QImage::Format_RGB32},
         {"run-length encoded", RunLengthBitmap(), FromRows({{Blue, Blue, Blue, Blue}, {Red, Red, Red, Red}}),
          QImage::Format_Indexed8},
+        {"run-length encoded in 4 bits", RunLengthBitmap4(), FromRows({{Blue, Red, White, qRgb(0, 0, 0)}, {Red, Blue, Red, Blue}}),
+         QImage::Format_Indexed8},
+        {"run-length encoded with skips", SkippingRunLengthBitmap(),
+         FromRows({{Green, Green, Blue, Blue}, {Red, Red, Green, Green}}), QImage::Format_Indexed8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,6 +268,7 @@ TEST(Bitmaps, TruncatedBitmapsAreNotValid) {
         {"8 bits with a palette", QtBitmap(PaletteStripes())},
         {"top-down", TopDownBitmap()},
         {"run-length encoded", RunLengthBitmap()},
+        {"run-length encoded in 4 bits", RunLengthBitmap4()},
     };
     for (const auto& bitmap : bitmaps) {
         for (const qsizetype cut : {2, 14, 30, 54, 60}) {
@@ -200,6 +278,37 @@ TEST(Bitmaps, TruncatedBitmapsAreNotValid) {
         SCOPED_TRACE(std::string(bitmap.name) + " without its last byte");
         EXPECT_EQ(DecodeOutcome(bitmap.bytes.chopped(1), "bmp"), NotABitmap);
         EXPECT_EQ(DecodeOutcome(bitmap.bytes, "bmp"), "decoded");
+    }
+}
+
+// A run-length stream whose length the header gives rightly, but that breaks
+// off, steps outside the picture or overruns a row, would leave pixels that no
+// run wrote: it fails as a whole.
+TEST(Bitmaps, DamagedRunLengthStreamsAreNotValid) {
+    const struct {
+        const char* name;
+        quint16 bits;
+        QByteArray stream;
+    } cases[] = {
+        {"no end-of-bitmap code", 8, QByteArray("\x04\x01\0\0\x04\x02", 6)},
+        {"ends after the first row", 8, QByteArray("\x04\x01", 2)},
+        {"ends inside a code", 8, QByteArray("\x04\x01\0", 3)},
+        {"delta past the right edge", 8, QByteArray("\0\x02\x05\0\0\x01", 6)},
+        {"delta above the top", 8, QByteArray("\0\x02\0\x02\0\x01", 6)},
+        {"delta cut by the end of the data", 8, QByteArray("\x04\x01\0\x02\x01", 5)},
+        {"run past the end of a row", 8, QByteArray("\x05\x01\0\x01", 4)},
+        {"second run past the end of a row", 8, QByteArray("\x03\x01\x02\x01\0\x01", 6)},
+        {"stored pixels past the end of a row", 8, QByteArray("\0\x05\1\1\1\1\1\0\0\x01", 10)},
+        {"stored pixels cut by the end of the data", 8, QByteArray("\0\x04\1\1", 4)},
+        {"line end above the top", 8, QByteArray("\0\0\0\0\0\0\0\x01", 8)},
+        {"run above the top", 8, QByteArray("\x04\x01\0\0\x04\x02\0\0\x01\x01\0\x01", 12)},
+        {"4 bits: run past the end of a row", 4, QByteArray("\x05\x12\0\x01", 4)},
+        {"4 bits: stored pixels cut by the end of the data", 4, QByteArray("\0\x05\x12\x12", 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bitmap = HandMadeBitmap(4, 2, c.bits, c.bits == 8 ? 1 : 2, {qRgb(0, 0, 0), Red, Blue}, c.stream);
+        EXPECT_EQ(DecodeOutcome(bitmap, "bmp"), NotABitmap);
     }
 }
 
@@ -282,6 +391,18 @@ TEST(Jpegs, OversizedHeadersFailBeforeDecoding) {
 // per thousand scans could keep the decoder busy for minutes on a large one.
 TEST(Jpegs, ThousandsOfScansFail) {
     EXPECT_EQ(DecodeOutcome(EncodeJpeg(Quarters(), JpegKind::ScanPerBit), "jpg"), JpegError(JERR_BAD_PROGRESSION));
+}
+
+// The work is the scans times the blocks they cover: 704 one-bit scans are
+// nothing on a small picture, but over a large one they fail before they are
+// decoded, while the usual progression of the same picture decodes.
+TEST(Jpegs, ManyScansOverALargePictureFail) {
+    ExpectQuarters(DecodePicture(EncodeJpeg(Quarters(), JpegKind::GrayscaleScanPerBit), "jpg"), true);
+
+    QImage large(1280, 1280, QImage::Format_RGB32);
+    large.fill(Qt::gray);
+    EXPECT_EQ(DecodeOutcome(EncodeJpeg(large, JpegKind::GrayscaleScanPerBit), "jpg"), JpegError(JERR_BAD_PROGRESSION));
+    EXPECT_EQ(DecodeOutcome(EncodeJpeg(large, JpegKind::Progressive), "jpg"), "decoded");
 }
 
 TEST(Pictures, FormatsInMemoryFollowTheExtensionRule) {

@@ -29,7 +29,8 @@ std::vector<JSAMPLE> InputRow(const QImage& image, int y, JpegKind kind) {
         const QRgb pixel = image.pixel(x, y);
         const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
         switch (kind) {
-        case JpegKind::Grayscale: row.push_back(static_cast<JSAMPLE>(qGray(pixel))); break;
+        case JpegKind::Grayscale:
+        case JpegKind::GrayscaleScanPerBit: row.push_back(static_cast<JSAMPLE>(qGray(pixel))); break;
         case JpegKind::AdobeCmyk:
         case JpegKind::AdobeYcck: {
             const int keyLeft = std::max({r, g, b});  // 255 minus the black ink
@@ -104,7 +105,7 @@ QByteArray EncodeJpeg(const QImage& image, JpegKind kind) {
 
     info.image_width = static_cast<JDIMENSION>(image.width());
     info.image_height = static_cast<JDIMENSION>(image.height());
-    const bool gray = kind == JpegKind::Grayscale;
+    const bool gray = kind == JpegKind::Grayscale || kind == JpegKind::GrayscaleScanPerBit;
     const bool cmyk = kind == JpegKind::AdobeCmyk || kind == JpegKind::AdobeYcck;
     info.input_components = gray ? 1 : cmyk ? 4 : 3;
     info.in_color_space = gray ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
@@ -113,7 +114,7 @@ QByteArray EncodeJpeg(const QImage& image, JpegKind kind) {
     if (kind == JpegKind::AdobeYcck) jpeg_set_colorspace(&info, JCS_YCCK);
     if (kind == JpegKind::Progressive) jpeg_simple_progression(&info);
     const std::vector<jpeg_scan_info> scans = ScanPerBitScript(info.input_components);
-    if (kind == JpegKind::ScanPerBit) {
+    if (kind == JpegKind::ScanPerBit || kind == JpegKind::GrayscaleScanPerBit) {
         info.scan_info = scans.data();
         info.num_scans = static_cast<int>(scans.size());
     }

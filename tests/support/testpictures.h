@@ -27,12 +27,12 @@ QByteArray QtBitmap(const QImage& image);
 QByteArray HandMadeBitmap(qint32 width, qint32 height, quint16 bitCount, quint32 compression,
                           const QList<QRgb>& palette, const QByteArray& pixels);
 
-enum class JpegKind { Baseline, Progressive, Grayscale, AdobeCmyk, AdobeYcck, ScanPerBit };
+enum class JpegKind { Baseline, Progressive, Grayscale, AdobeCmyk, AdobeYcck, ScanPerBit, GrayscaleScanPerBit };
 
 // The image encoded with libjpeg. Grayscale takes the image's gray values;
 // the Adobe kinds store inverted inks as Adobe's programs do. ScanPerBit is
 // a valid progressive JPEG that sends every bit of every coefficient of every
-// component in a scan of its own: thousands of scans.
+// component in a scan of its own: thousands of scans (704 in grayscale).
 QByteArray EncodeJpeg(const QImage& image, JpegKind kind);
 
 // The bytes with the image size in the JPEG frame header (SOF) replaced.
