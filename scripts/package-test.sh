@@ -14,12 +14,12 @@ build=$(pwd)/build
 fail() { echo "package test: $*" >&2; exit 1; }
 
 rm -f "$build"/velmora_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
+(cd "$build" && cpack -G DEB >/dev/null 2>&1) || (cd "$build" && cpack -G DEB)
 deb=$(echo "$build"/velmora_*.deb)
 [ -f "$deb" ] || fail "cpack wrote no package"
 echo "package: $(basename "$deb"), Depends: $(dpkg-deb -f "$deb" Depends)"
 
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian found errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
 
 tmp=$(mktemp -d)
 trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
@@ -79,7 +79,7 @@ expect_in "$out" "velmora-driver: Velmora runs in $copy"
 [ -e "$copy/pupil-note" ] && [ "$(stat -c %i "$copy")" = "$folder" ] || fail "the second start replaced the copy"
 
 # The menu entry starts the same: its Exec line, launched by the desktop's own launcher.
-log=$tmp/menu.log
+log=$home/menu.log
 as_pupil "$home" QT_QPA_GENERIC_PLUGINS=velmoradriver:SpeedButton5 \
   sh -c 'gio launch "$1" >"$2" 2>&1' sh "$prefix"/share/applications/*.desktop "$log"
 for _ in $(seq 300); do grep -q "the question window is open" "$log" 2>/dev/null && break; sleep 0.1; done
@@ -100,18 +100,25 @@ home_for_pupil "$full"
 [ "$(status_of as_pupil "$full" sh -c 'trap "" XFSZ; exec prlimit --fsize=65536 velmora')" = 1 ] ||
   fail "disk full: not status 1"
 expect_in "$(cat "$tmp/out")" "Could not make your copy of the demo course in $full/.local/share/velmora/demo"
+expect_in "$(cat "$tmp/out")" "File too large"
 [ -z "$(find "$full/.local/share/velmora" -mindepth 1)" ] || fail "disk full: a half copy was left behind"
 
 [ "$(status_of as_pupil "$home" velmora "$tmp")" = 1 ] || fail "a folder without data: not status 1"
 expect_in "$(cat "$tmp/out")" "There is no data folder in $tmp."
 [ "$(status_of as_pupil "$home" velmora one two)" = 2 ] || fail "a wrong command line: not status 2"
 
-# On a display the failure shows in a dialog titled as the program, which OK closes.
+# On a display the failure shows in a dialog titled as the program, which OK
+# (Return) closes; the launcher then ends with status 1.
 [ "$(status_of as_pupil "$tmp" env -u HOME -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1024x768x24' sh -c '
   velmora & launcher=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "^Velmora\$" | head -1)
-  [ -n "$window" ] || { kill $launcher; exit 5; }
-  sleep 0.3; xdotool key --window "$window" Return
-  wait $launcher')" = 1 ] || { cat "$tmp/out"; fail "no dialog on a display"; }
+  seen=no
+  for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name "^Velmora\$" 2>/dev/null | tail -1)
+    [ -z "$window" ] || { seen=yes; xdotool key --window "$window" Return 2>/dev/null; }
+    grep -qv ") Z" /proc/$launcher/stat 2>/dev/null || break
+    sleep 0.2
+  done
+  kill $launcher 2>/dev/null; wait $launcher; status=$?
+  [ $seen = yes ] && exit $status || exit 5')" = 1 ] || { cat "$tmp/out"; fail "no dialog on a display"; }
 
 echo "package test: the package and the installed program pass"

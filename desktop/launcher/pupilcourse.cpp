@@ -5,6 +5,7 @@
 #include "exercise/trainer.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -66,9 +67,61 @@ private:
     fs::path path_;
 };
 
+// An open file whose every failure names it.
+class OpenFile {
+public:
+    OpenFile(fs::path path, int flags) : path_(std::move(path)), handle_(::open(path_.c_str(), flags | O_CLOEXEC, 0666)) {
+        if (handle_ < 0) throw CourseCopyError(path_, LastError());
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() {
+        if (handle_ >= 0) ::close(handle_);
+    }
+
+    // Bytes read into buffer; 0 at the end of the file.
+    std::size_t Read(char* buffer, std::size_t size) {
+        for (;;) {
+            const ssize_t got = ::read(handle_, buffer, size);
+            if (got >= 0) return static_cast<std::size_t>(got);
+            if (errno != EINTR) throw CourseCopyError(path_, LastError());
+        }
+    }
+
+    void Write(const char* bytes, std::size_t size) {
+        while (size > 0) {
+            const ssize_t put = ::write(handle_, bytes, size);
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) throw CourseCopyError(path_, LastError());
+            bytes += put;
+            size -= static_cast<std::size_t>(put);
+        }
+    }
+
+    // Closes the file, telling a failure that a delayed write brings.
+    void Close() {
+        if (::close(std::exchange(handle_, -1)) != 0) throw CourseCopyError(path_, LastError());
+    }
+
+private:
+    fs::path path_;
+    int handle_;
+};
+
+// Copies a file's bytes into a new file, which gets the pupil's default
+// permissions rather than the installed file's. Done by hand so that a full
+// disk is told as such (the library's copy may report an I/O error instead).
+void CopyFile(const fs::path& from, const fs::path& to) {
+    OpenFile source(from, O_RDONLY);
+    OpenFile target(to, O_WRONLY | O_CREAT | O_EXCL);
+    char buffer[1 << 16];
+    while (const std::size_t got = source.Read(buffer, sizeof buffer)) target.Write(buffer, got);
+    target.Close();
+}
+
 // Copies the tree under from into the existing folder to. Folders are made
-// anew and files get the owner's write permission, so the copy is the pupil's
-// to write in even when the installed course is read-only.
+// anew and files written anew, so the copy is the pupil's to write in even
+// when the installed course is read-only.
 void CopyTree(const fs::path& from, const fs::path& to) {
     std::error_code code;
     fs::recursive_directory_iterator entry(from, code);
@@ -79,10 +132,7 @@ void CopyTree(const fs::path& from, const fs::path& to) {
             fs::create_directory(target, code);
             Check(target, code);
         } else if (fs::is_regular_file(status)) {
-            fs::copy_file(entry->path(), target, code);
-            Check(target, code);
-            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, code);
-            Check(target, code);
+            CopyFile(entry->path(), target);
         } else {
             throw CourseCopyError(entry->path(), code ? code : std::make_error_code(std::errc::not_supported));
         }

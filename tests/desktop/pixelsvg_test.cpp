@@ -50,7 +50,9 @@ TEST(PixelSvg, PaintsBackToThePicture) {
                 const QRgb expected = picture.pixel(x, y);
                 const QRgb got = painted.pixel(x, y);
                 EXPECT_NEAR(qAlpha(got), qAlpha(expected), 1) << x << "," << y;
-                if (qAlpha(expected) == 255) EXPECT_EQ(got, expected) << x << "," << y;
+                if (qAlpha(expected) == 255) {
+                    EXPECT_EQ(got, expected) << x << "," << y;
+                }
             }
     }
 }

@@ -37,8 +37,14 @@ TEST(PupilCourseFolder, FollowsXdgDataHomeThenHome) {
 
 class PupilCopy : public TempDataFolder {
 protected:
-    const fs::path installed = fs::absolute("installed");
-    const fs::path copy = fs::absolute("home/.local/share/velmora/demo");
+    void SetUp() override {
+        TempDataFolder::SetUp();
+        installed = fs::absolute("installed");
+        copy = fs::absolute("home/.local/share/velmora/demo");
+    }
+
+    fs::path installed;
+    fs::path copy;
 
     // An installed course of a few files; hint tells one edition's content apart.
     void Install(const std::string& edition, const std::string& hint) {
@@ -88,7 +94,9 @@ TEST_F(PupilCopy, FirstStartCopiesTheWholeCourseForThePupilToWrite) {
         const fs::path relative = fs::relative(entry.path(), copy);
         copied.push_back(relative);
         EXPECT_NE(fs::status(entry.path()).permissions() & fs::perms::owner_write, fs::perms::none) << relative;
-        if (entry.is_regular_file()) EXPECT_EQ(Get(entry.path().string()), Get((installed / relative).string()));
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(Get(entry.path().string()), Get((installed / relative).string()));
+        }
     }
     std::vector<fs::path> original;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(installed))
@@ -160,7 +168,9 @@ TEST_F(PupilCopy, CopyThatFailsPartWayLeavesNothingBehind) {
             EXPECT_NE(std::string(error.what()).find(error.Code.message()), std::string::npos);
         }
         EXPECT_EQ(BesideCopy(), earlierCopy ? std::vector<std::string>{"demo"} : std::vector<std::string>{});
-        if (earlierCopy) EXPECT_EQ(Hint(), "old hint");
+        if (earlierCopy) {
+            EXPECT_EQ(Hint(), "old hint");
+        }
     }
 }
 
