@@ -163,6 +163,9 @@ CopyOutcome ProvidePupilCopy(const fs::path& installed, const fs::path& copy) {
     if (existing == fs::file_type::none) throw CourseCopyError(copy, code);
 
     if (existing == fs::file_type::not_found) {
+        // Nothing is made for a copy of a course that is not there.
+        if (!fs::is_directory(installed, code))
+            throw CourseCopyError(installed, code ? code : std::make_error_code(std::errc::not_a_directory));
         fs::create_directories(copy.parent_path(), code);
         Check(copy.parent_path(), code);
         TempFolder fresh = CopyBeside(installed, copy);

@@ -22,7 +22,8 @@ std::optional<std::filesystem::path> PupilCourseFolder(const char* xdgDataHome, 
 
 enum class CopyOutcome {
     Made,          // there was no copy; now there is one
-    Kept,          // the copy is of the installed course, or not one the launcher made
+    Kept,          // the copy is of the installed course, or not one the launcher made, or this
+                   // file system cannot exchange two folders in one step
     Refreshed,     // the installed course changed and the copy was still unused: replaced
     KeptProgress,  // the installed course changed, but the copy holds state files: left alone
 };

@@ -174,17 +174,35 @@ TEST_F(PupilCopy, CopyThatFailsPartWayLeavesNothingBehind) {
     }
 }
 
-TEST_F(PupilCopy, NoFolderForTheCopyIsAnErrorNamingIt) {
-    Install("edition 1", "hint");
-    Put("home", "a file where the home folder should be");
-    try {
-        ProvidePupilCopy(installed, copy);
-        ADD_FAILURE() << "no CourseCopyError";
-    } catch (const CourseCopyError& error) {
-        EXPECT_EQ(error.Path, copy.parent_path());
-        EXPECT_EQ(error.Code, std::make_error_code(std::errc::not_a_directory));
+// A copy that cannot start: the error names what is missing, and nothing is
+// made in the pupil's home.
+TEST_F(PupilCopy, CopyThatCannotStartNamesWhatIsMissing) {
+    struct Case {
+        const char* name;
+        bool installedCourse;
+        bool homeIsAFile;
+        bool namesInstalledCourse;  // else the folder the copy goes into
+        std::errc code;
+    };
+    const Case cases[] = {
+        {"a file where the home folder should be", true, true, false, std::errc::not_a_directory},
+        {"no installed course", false, false, true, std::errc::no_such_file_or_directory},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove_all("home");
+        fs::remove_all(installed);
+        if (test.installedCourse) Install("edition 1", "hint");
+        if (test.homeIsAFile) Put("home", "not a folder");
+        try {
+            ProvidePupilCopy(installed, copy);
+            ADD_FAILURE() << "no CourseCopyError";
+        } catch (const CourseCopyError& error) {
+            EXPECT_EQ(error.Path, test.namesInstalledCourse ? installed : copy.parent_path());
+            EXPECT_EQ(error.Code, std::make_error_code(test.code));
+        }
+        EXPECT_FALSE(fs::is_directory("home"));
     }
-    EXPECT_TRUE(fs::is_regular_file("home"));
 }
 
 TEST_F(PupilCopy, DataFolderIsFoundWhateverItsLetterCase) {
