@@ -26,9 +26,10 @@ trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
 chmod 755 "$tmp"
 dpkg -x "$deb" "$tmp/root"
 prefix=$tmp/root/usr
-desktop-file-validate "$prefix"/share/applications/*.desktop
-appstreamcli validate --no-net --no-color "$prefix"/share/metainfo/*.metainfo.xml >/dev/null ||
-  appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml
+# Both validators pass without a word: a warning fails the test as well.
+entry=$(desktop-file-validate "$prefix"/share/applications/*.desktop 2>&1) && [ -z "$entry" ] ||
+  { echo "$entry"; fail "desktop-file-validate"; }
+appstreamcli validate --no-net --no-color "$prefix"/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
 chmod -R a-w "$tmp/root"  # as an installed system folder is to a pupil
 mkdir -p "$tmp/plugins/generic"
 cp "$build/tests/desktop/plugins/generic/libvelmoradriver.so" "$tmp/plugins/generic/"
