@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds everything into build/ and runs every test;
+# builds the Debian package and tests the installed program from it;
 # then runs the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/) and fuzzes every reader of outside
 # input for a few seconds each (build-fuzz/), and last takes the picture tour:
@@ -12,6 +13,7 @@ scripts/install-deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
+scripts/package-test.sh
 
 scripts/sanitize.sh
 scripts/fuzz.sh 7

@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   xvfb xauth openbox xdotool imagemagick
+  desktop-file-utils appstream lintian dpkg-dev libglib2.0-bin
 )
 
 missing=()

@@ -4,12 +4,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cstdlib>
-#include <string_view>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -98,23 +92,7 @@ std::string InFolder(const std::string& folder, const std::string& file) {
     return Native(folder + (separated ? "" : "/") + file);
 }
 
-bool StartsWithRu(const char* value) {
-    return std::string_view(value).substr(0, 2) == "ru";
-}
-
 }  // namespace
-
-Language SystemLanguage() {
-#ifdef _WIN32
-    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? Language::Russian : Language::English;
-#else
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return StartsWithRu(value) ? Language::Russian : Language::English;
-    }
-    return Language::English;
-#endif
-}
 
 std::string Describe(const Finding& finding, Language language, const std::string& folder) {
     const bool error = SeverityOf(finding.Kind) == Severity::Error;

@@ -4,6 +4,8 @@
 #include "drawingkit.h"
 #include "picturedrawing.h"
 
+#include <numeric>
+
 namespace pictures {
 
 namespace {
@@ -39,6 +41,17 @@ void PutLine(QImage& image, QPoint from, QPoint to) {
     }
 }
 
+// The pixels enlarged whole to the smallest size that is a multiple of both
+// the drawing's and the one asked for, then averaged down to that: every
+// pixel keeps its square, and lines come out even at 16 or 48 px as at 64.
+QImage Resized(const QImage& icon, QSize size) {
+    const QSize whole(std::lcm(icon.width(), size.width()), std::lcm(icon.height(), size.height()));
+    const QImage enlarged = icon.scaled(whole);
+    return whole == size ? enlarged
+                         : enlarged.convertToFormat(QImage::Format_ARGB32)
+                               .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 }  // namespace
 
 QImage DrawIcon(QSize size) {
@@ -55,7 +68,7 @@ QImage DrawIcon(QSize size) {
     PutLetter(icon, LetterA, 1, 24);
     PutLetter(icon, LetterB, 1, 1);
     PutLetter(icon, LetterC, 26, 1);
-    return size == icon.size() ? icon : icon.scaled(size);
+    return Resized(icon, size);
 }
 
 }  // namespace pictures

@@ -51,7 +51,9 @@ QImage DrawDoorGlyph(QSize size);
 QImage DrawTopicGlyph(QSize size);
 QImage DrawCheckGlyph(QSize size);
 
-// The application icon: 16 colours and a transparent ground.
+// The application icon: 16 colours and a transparent ground, drawn at 32 x 32
+// pixels. At a multiple of that each pixel becomes a square block; at any
+// other size the blocks are averaged down, so a line is never lost.
 QImage DrawIcon(QSize size);
 
 enum class FileFormat { Png, Jpeg, Icon };

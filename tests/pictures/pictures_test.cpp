@@ -66,6 +66,28 @@ TEST(BuiltinPictures, IconHasSixteenColoursAndATransparentGround) {
     EXPECT_EQ(qAlpha(icon.pixel(31, 31)), 0);
 }
 
+// The desktop's icon sizes: every pixel of the drawing still shows (a line
+// halved away at 16 px, or one dropped at 48 px, would be a fault), and at a
+// whole multiple each pixel becomes an exact square block.
+TEST(BuiltinPictures, IconDrawnAtAnySizeKeepsEveryPixel) {
+    const QImage drawn = pictures::DrawIcon({32, 32}).convertToFormat(QImage::Format_ARGB32);
+    for (const int size : {16, 24, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QImage icon = pictures::DrawIcon({size, size}).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        if (size % 32 == 0) {
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    ASSERT_EQ(icon.pixel(x, y), drawn.pixel(x * 32 / size, y * 32 / size)) << x << "," << y;
+        } else {
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    if (qAlpha(drawn.pixel(x, y)) != 0)
+                        ASSERT_NE(qAlpha(icon.pixel(x * size / 32, y * size / 32)), 0) << x << "," << y;
+        }
+    }
+}
+
 // A speed button draws its glyph's lower-left pixel colour transparent.
 struct GlyphCase {
     const char* path;

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Builds the Debian package from build/ with cpack and checks it as Debian
+# would: lintian finds no error, the menu entry and the AppStream metainfo
+# pass their validators. Then tests the installed program: the package is
+# unpacked into a temporary root that the pupil may not write, and started
+# through its launcher as a user who is not root (nobody, when this runs as
+# root) with a fresh home folder, offscreen, driven by a short driver that the
+# program loads as a Qt plugin (tests/desktop/driver). Needs a built build/.
+#   scripts/package-test.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(pwd)/build
+
+fail() { echo "package test: $*" >&2; exit 1; }
+
+rm -f "$build"/velmora_*.deb
+(cd "$build" && cpack -G DEB >/dev/null 2>&1) || (cd "$build" && cpack -G DEB)
+deb=$(echo "$build"/velmora_*.deb)
+[ -f "$deb" ] || fail "cpack wrote no package"
+echo "package: $(basename "$deb"), Depends: $(dpkg-deb -f "$deb" Depends)"
+
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
+
+tmp=$(mktemp -d)
+trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
+chmod 755 "$tmp"
+dpkg -x "$deb" "$tmp/root"
+prefix=$tmp/root/usr
+# Both validators pass without a word: a warning fails the test as well.
+entry=$(desktop-file-validate "$prefix"/share/applications/*.desktop 2>&1) && [ -z "$entry" ] ||
+  { echo "$entry"; fail "desktop-file-validate"; }
+appstreamcli validate --no-net --no-color "$prefix"/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
+chmod -R a-w "$tmp/root"  # as an installed system folder is to a pupil
+mkdir -p "$tmp/plugins/generic"
+cp "$build/tests/desktop/plugins/generic/libvelmoradriver.so" "$tmp/plugins/generic/"
+
+pupil=()
+[ "$(id -u)" -eq 0 ] && pupil=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+# A home folder of the pupil's own, the installed commands first on the path.
+home_for_pupil() {
+  mkdir -p "$1"
+  [ ${#pupil[@]} -eq 0 ] || chown nobody:nogroup "$1"
+}
+as_pupil() {
+  local home=$1
+  shift
+  "${pupil[@]}" env -i HOME="$home" PATH="$prefix/bin:/usr/bin:/bin" LANG=C.UTF-8 \
+    QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$tmp/plugins" "$@"
+}
+# The program started by the launcher, the driver pressing topic button $2.
+drive() { as_pupil "$1" QT_QPA_GENERIC_PLUGINS="velmoradriver:$2" velmora "${@:3}" 2>&1; }
+expect_in() { grep -qF -- "$2" <<<"$1" || { echo "$1" >&2; fail "expected \"$2\""; }; }
+
+home=$tmp/home
+home_for_pupil "$home"
+copy=$home/.local/share/velmora/demo
+demo=$prefix/share/velmora/demo
+
+# The installed checker passes the installed demo course.
+report=$(as_pupil "$home" LC_ALL=C velmora-check "$demo") || { echo "$report"; fail "velmora-check failed"; }
+! grep -qE 'error:|warning:' <<<"$report" || { echo "$report"; fail "velmora-check found problems"; }
+
+# First start: the pupil's copy is made and the program runs on it; the
+# topic button writes the state files there and nothing into the installed course.
+out=$(drive "$home" SpeedButton9)
+expect_in "$out" "velmora-driver: Velmora runs in $copy"
+expect_in "$out" "the question window is open"
+[ "$(cat "$copy/data/tests/n.Ovipr")$(cat "$copy/data/tests/k.Ovipr")$(cat "$copy/data/tests/1.Ovipr")" = "761 1" ] ||
+  fail "the state files of topic 7 are not in the pupil's copy"
+cmp -s "$copy/edition" "$demo/edition" || fail "the copy's edition differs from the installed one"
+[ -z "$(find "$tmp/root" -iname '*.ovi*')" ] || fail "state files written into the installed course"
+[ -z "$(find "$copy/.." -mindepth 1 -maxdepth 1 ! -name demo)" ] || fail "a temporary folder was left beside the copy"
+
+# A second start reuses the copy as it is.
+as_pupil "$home" touch "$copy/pupil-note"
+folder=$(stat -c %i "$copy")
+out=$(drive "$home" SpeedButton1)
+expect_in "$out" "velmora-driver: Velmora runs in $copy"
+[ "$(cat "$copy/data/tests/n.Ovipr")" = 1 ] || fail "the second start did not run on the pupil's copy"
+[ -e "$copy/pupil-note" ] && [ "$(stat -c %i "$copy")" = "$folder" ] || fail "the second start replaced the copy"
+
+# The menu entry starts the same: its Exec line, launched by the desktop's own launcher.
+log=$home/menu.log
+as_pupil "$home" QT_QPA_GENERIC_PLUGINS=velmoradriver:SpeedButton5 \
+  sh -c 'gio launch "$1" >"$2" 2>&1' sh "$prefix"/share/applications/*.desktop "$log"
+for _ in $(seq 300); do grep -q "the question window is open" "$log" 2>/dev/null && break; sleep 0.1; done
+expect_in "$(cat "$log")" "velmora-driver: Velmora runs in $copy"
+expect_in "$(cat "$log")" "the question window is open"
+sleep 0.5
+[ "$(cat "$copy/data/tests/n.Ovipr")" = 2 ] || fail "the menu entry did not start the program on the pupil's copy"
+
+# Failures: a message, status 1, nothing half-copied.
+status_of() { local status=0; "$@" >"$tmp/out" 2>&1 || status=$?; echo "$status"; }
+[ "$(status_of "${pupil[@]}" env -i PATH="$prefix/bin:/usr/bin:/bin" QT_QPA_PLATFORM=offscreen velmora)" = 1 ] ||
+  fail "no home folder: not status 1"
+expect_in "$(cat "$tmp/out")" "There is no home folder"
+
+full=$tmp/full-home
+home_for_pupil "$full"
+# A disk that fills up part way: files may grow to 64 KB only.
+[ "$(status_of as_pupil "$full" sh -c 'trap "" XFSZ; exec prlimit --fsize=65536 velmora')" = 1 ] ||
+  fail "disk full: not status 1"
+expect_in "$(cat "$tmp/out")" "Could not make your copy of the demo course in $full/.local/share/velmora/demo"
+expect_in "$(cat "$tmp/out")" "File too large"
+[ -z "$(find "$full/.local/share/velmora" -mindepth 1)" ] || fail "disk full: a half copy was left behind"
+
+[ "$(status_of as_pupil "$home" velmora "$tmp")" = 1 ] || fail "a folder without data: not status 1"
+expect_in "$(cat "$tmp/out")" "There is no data folder in $tmp."
+[ "$(status_of as_pupil "$home" velmora one two)" = 2 ] || fail "a wrong command line: not status 2"
+
+# On a display the failure shows in a dialog titled as the program, which OK
+# (Return) closes; the launcher then ends with status 1.
+[ "$(status_of as_pupil "$tmp" env -u HOME -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1024x768x24' sh -c '
+  velmora & launcher=$!
+  seen=no
+  for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name "^Velmora\$" 2>/dev/null | tail -1)
+    [ -z "$window" ] || { seen=yes; xdotool key --window "$window" Return 2>/dev/null; }
+    grep -qv ") Z" /proc/$launcher/stat 2>/dev/null || break
+    sleep 0.2
+  done
+  kill $launcher 2>/dev/null; wait $launcher; status=$?
+  [ $seen = yes ] && exit $status || exit 5')" = 1 ] || { cat "$tmp/out"; fail "no dialog on a display"; }
+
+echo "package test: the package and the installed program pass"
