@@ -1,7 +1,7 @@
 #include "course/coursesource.h"
 
 #include "exercise/trainer.h"
-#include "course/formula/evaluate.h"
+#include "formula/evaluate.h"
 
 #include <charconv>
 #include <fstream>

@@ -22,10 +22,10 @@
 // and test.txt the same with "variant W" and "task T" in place of "question"
 // and "variant", and an optional "interval: A; B" in a task that asks for the
 // roots on [A; B] (its choices are then lists of values). Blank lines and
-// indentation do not matter. Formulas are in the language of course/formula/expression.h.
+// indentation do not matter. Formulas are in the language of formula/expression.h.
 #pragma once
 
-#include "course/formula/check.h"
+#include "formula/check.h"
 
 #include <array>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "course/formula/check.h"
+#include "formula/check.h"
 
-#include "course/formula/evaluate.h"
-#include "course/formula/roots.h"
+#include "formula/evaluate.h"
+#include "formula/roots.h"
 
 #include <algorithm>
 #include <cmath>

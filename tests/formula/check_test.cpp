@@ -1,6 +1,6 @@
-#include "course/formula/check.h"
+#include "formula/check.h"
 
-#include "course/formula/roots.h"
+#include "formula/roots.h"
 
 #include <gtest/gtest.h>
 

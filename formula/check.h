@@ -2,7 +2,7 @@
 // name exactly the roots of the equation, every other choice must not.
 #pragma once
 
-#include "course/formula/expression.h"
+#include "formula/expression.h"
 
 #include <optional>
 #include <string>
