@@ -74,6 +74,10 @@ std::set<std::string> SeriesOf(const std::string& text) {
     return series;
 }
 
+double CommonSeries(const std::set<std::string>& a, const std::set<std::string>& b) {
+    return static_cast<double>(std::count_if(a.begin(), a.end(), [&](const std::string& one) { return b.count(one) > 0; }));
+}
+
 // Characters, not bytes: a Cyrillic letter is as long as a Latin one.
 double LengthOf(const std::string& text) {
     return static_cast<double>(std::count_if(text.begin(), text.end(),
@@ -106,7 +110,6 @@ enum class Best { Lowest, Highest };
 
 // The chance that taking a best-scoring choice, among those tied, takes the right one.
 double ChanceOfRight(const std::vector<double>& scores, int right, Best best) {
-    if (scores.empty()) return 0;
     const double top = best == Best::Highest ? *std::max_element(scores.begin(), scores.end())
                                              : *std::min_element(scores.begin(), scores.end());
     int tied = 0;
@@ -136,12 +139,9 @@ GuessFigures ChancesWith(const CourseItem& item, const std::vector<formula::Name
     chances[GuessLike] = ChanceOfRight(
         SumOverOthers(count, [&](size_t i, size_t j) { return 1 - Similarity(tokens[i], tokens[j]); }), right,
         Best::Lowest);
-    chances[GuessSeries] = ChanceOfRight(SumOverOthers(count, [&](size_t i, size_t j) {
-                                             return static_cast<double>(std::count_if(
-                                                 series[i].begin(), series[i].end(),
-                                                 [&](const std::string& one) { return series[j].count(one) > 0; }));
-                                         }),
-                                         right, Best::Highest);
+    chances[GuessSeries] = ChanceOfRight(
+        SumOverOthers(count, [&](size_t i, size_t j) { return CommonSeries(series[i], series[j]); }), right,
+        Best::Highest);
     chances[GuessRoots] = ChanceOfRight(SumOverOthers(count, [&](size_t i, size_t j) {
                                             return static_cast<double>(formula::CommonValues(roots[i], roots[j]));
                                         }),
@@ -184,7 +184,8 @@ void ReportQuestion(const std::array<CourseItem, 4>& variants, GuessRow& row, Gu
             if (shared > 1)
                 report.Warnings.push_back(variants[a].Where + " and variant " + std::to_string(b + 1) + " (" +
                                           variants[a].Location + ", " + variants[b].Location + ") share " +
-                                          std::to_string(shared) + " answer sets: after a wrong answer the same answers come again");
+                                          std::to_string(shared) +
+                                          " answer sets: after a wrong answer the same answers come again");
         }
 }
 
