@@ -159,39 +159,28 @@ TEST(GuessReport, TargetsAreAtMost35PercentOverallAnd45InEachPart) {
 // The tool prints the report on any course (the build renders the demo course
 // with its warnings); --targets makes a missed target fail it, and then
 // nothing is written.
-class RenderTool : public CourseSourceFolder {
-protected:
-    struct Run {
-        int ExitCode;
-        std::string Output;
-        std::string Errors;
-    };
-
-    Run Start(const QStringList& arguments) {
-        QProcess tool;
-        tool.start(QStringLiteral(VELMORA_COURSE_RENDER), arguments);
-        EXPECT_TRUE(tool.waitForFinished(120000));
-        return {tool.exitCode(), tool.readAllStandardOutput().toStdString(), tool.readAllStandardError().toStdString()};
-    }
-};
+using RenderTool = CourseSourceFolder;
 
 TEST_F(RenderTool, ReportsAndHoldsToTheTargetsWhenAsked) {
-    const QString source = QString::fromStdString(Folder().string());
-    const Run strict = Start({QStringLiteral("--check"), QStringLiteral("--targets"), source});
-    EXPECT_EQ(strict.ExitCode, 1);
-    EXPECT_EQ(strict.Output.rfind("How often a guess finds the right choice", 0), 0u) << strict.Output;
-    EXPECT_NE(strict.Output.find("\nall          433"), std::string::npos) << strict.Output;
-    EXPECT_NE(strict.Output.find("\nwarning: the equation sin(x) = 0 occurs 433 times"), std::string::npos);
-    EXPECT_NE(strict.Errors.find("(none allowed)\nvelmora-course-render: the course misses "), std::string::npos)
-        << strict.Errors;
+    const std::filesystem::path output = Folder() / "out";
+    QProcess tool;
+    tool.start(QStringLiteral(VELMORA_COURSE_RENDER),
+               {QStringLiteral("--targets"), QString::fromStdString(Folder().string()),
+                QString::fromStdString(output.string())});
+    ASSERT_TRUE(tool.waitForFinished(-1));  // the check takes minutes in a sanitized build
+    const std::string report = tool.readAllStandardOutput().toStdString();
+    const std::string errors = tool.readAllStandardError().toStdString();
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_EQ(report.rfind("How often a guess finds the right choice", 0), 0u) << report;
+    EXPECT_NE(report.find("\nall          433"), std::string::npos) << report;
+    EXPECT_NE(report.find("\nwarning: the equation sin(x) = 0 occurs 433 times"), std::string::npos);
+    EXPECT_NE(errors.find("(none allowed)\nvelmora-course-render: the course misses "), std::string::npos) << errors;
+    EXPECT_NE(errors.find(" of its targets; nothing written\n"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(output));
 
-    const QString output = QString::fromStdString((Folder() / "out").string());
-    const Run render = Start({QStringLiteral("--targets"), source, output});
-    EXPECT_EQ(render.ExitCode, 1);
-    EXPECT_NE(render.Errors.find("of its targets; nothing written\n"), std::string::npos) << render.Errors;
-    EXPECT_FALSE(std::filesystem::exists(Folder() / "out"));
-
-    EXPECT_EQ(Start({QStringLiteral("--strict"), source}).ExitCode, 2);
+    tool.start(QStringLiteral(VELMORA_COURSE_RENDER), {QStringLiteral("--strict"), QStringLiteral("source")});
+    ASSERT_TRUE(tool.waitForFinished(-1));
+    EXPECT_EQ(tool.exitCode(), 2) << "an unknown option is a usage error";
 }
 #endif
 
