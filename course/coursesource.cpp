@@ -1,7 +1,7 @@
 #include "course/coursesource.h"
 
 #include "exercise/trainer.h"
-#include "course/formula/evaluate.h"
+#include "formula/evaluate.h"
 
 #include <charconv>
 #include <fstream>
@@ -167,10 +167,13 @@ private:
             item.Where += (level ? ", " : "") + levels_[level] + " " + std::to_string(numbers_[level]);
         formula::Question& question = item.Question;
         question.Equation = ParseField(*item_.Equation, formula::ParseEquation);
-        for (const auto& [number, choice] : item_.Choices)
+        item.EquationText = Trim(item_.Equation->Text);
+        for (const auto& [number, choice] : item_.Choices) {
             question.Choices.push_back(ParseField(choice, [&](const std::string& text) {
                 return formula::ParseSolutionSet(text, question.Equation.Unknown);
             }));
+            item.ChoiceTexts.push_back(Trim(choice.Text));
+        }
         const std::string right = Trim(item_.Right->Text);
         line_ = item_.Right->Line;
         if (right.size() != 1 || right[0] < '1' || right[0] > '4')

@@ -22,10 +22,10 @@
 // and test.txt the same with "variant W" and "task T" in place of "question"
 // and "variant", and an optional "interval: A; B" in a task that asks for the
 // roots on [A; B] (its choices are then lists of values). Blank lines and
-// indentation do not matter. Formulas are in the language of course/formula/expression.h.
+// indentation do not matter. Formulas are in the language of formula/expression.h.
 #pragma once
 
-#include "course/formula/check.h"
+#include "formula/check.h"
 
 #include <array>
 #include <filesystem>
@@ -36,6 +36,8 @@
 // One multiple-choice item: a trainer question in one variant, or a test task.
 struct CourseItem {
     formula::Question Question;
+    std::string EquationText;              // as written, without the comment and the blanks around it
+    std::vector<std::string> ChoiceTexts;  // the same for each choice, in the order of Question.Choices
     std::string IntervalText;  // a task's "interval:" as written ("0; 2*pi"), empty without one
     std::string Where;     // "topic 2, question 5, variant 3" or "test variant 1, task 4"
     std::string Location;  // "topic2.txt:123", where its equation stands

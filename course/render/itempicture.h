@@ -2,7 +2,7 @@
 // large in the middle, and the four answer choices numbered 1 to 4.
 #pragma once
 
-#include "course/formula/expression.h"
+#include "formula/expression.h"
 #include "pictures/mathtext/mathtext.h"
 
 #include <QImage>

@@ -1,13 +1,20 @@
-// velmora-course-render: checks the course source and renders it into a data
-// folder. Nothing is written unless every check passes.
+// velmora-course-render: checks the course source, reports how far it can be
+// passed by guessing, and renders it into a data folder. Nothing is written
+// unless every check passes.
 //
-//   velmora-course-render SOURCE OUTPUT    writes OUTPUT/data
-//   velmora-course-render --check SOURCE   checks only
+//   velmora-course-render [--targets] SOURCE OUTPUT    writes OUTPUT/data
+//   velmora-course-render --check [--targets] SOURCE   checks and reports only
 //
-// Exit status: 0 done, 1 the course has problems (one line each on the error
-// stream), 2 the source cannot be read or the folder cannot be written.
+// The guess report goes to the output stream; its warnings fail nothing unless
+// --targets asks for the demo course's targets, which the course must then
+// meet (guessreport.h).
+//
+// Exit status: 0 done, 1 the course has problems or misses a target asked for
+// (one line each on the error stream), 2 the source cannot be read or the
+// folder cannot be written.
 
 #include "course/coursesource.h"
+#include "course/guessreport.h"
 #include "course/render/datafolder.h"
 
 #include <QGuiApplication>
@@ -15,37 +22,58 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: velmora-course-render SOURCE OUTPUT   (writes OUTPUT/data)\n"
-                 "       velmora-course-render --check SOURCE\n");
+                 "usage: velmora-course-render [--targets] SOURCE OUTPUT   (writes OUTPUT/data)\n"
+                 "       velmora-course-render --check [--targets] SOURCE\n");
     return 2;
+}
+
+// Prints the lines and a summary on the error stream; gives the exit status 1.
+int Fail(const std::vector<std::string>& lines, const std::string& summary, bool checkOnly) {
+    for (const std::string& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "velmora-course-render: %s%s\n", summary.c_str(), checkOnly ? "" : "; nothing written");
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool checkOnly = argc == 3 && std::string(argv[1]) == "--check";
-    if (argc != 3) return Usage();
-    const std::filesystem::path source = checkOnly ? argv[2] : argv[1];
-    const std::filesystem::path output = checkOnly ? std::filesystem::path() : argv[2];
+    bool checkOnly = false;
+    bool targets = false;
+    std::vector<std::string> folders;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--check") checkOnly = true;
+        else if (argument == "--targets") targets = true;
+        else if (argument.rfind("--", 0) == 0) return Usage();
+        else folders.push_back(argument);
+    }
+    if (folders.size() != (checkOnly ? 1u : 2u)) return Usage();
+    const std::filesystem::path source = folders[0];
 
     try {
         const Course course = ReadCourse(source);
         const std::vector<std::string> problems = CheckCourse(course);
-        for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
-        if (!problems.empty()) {
-            std::fprintf(stderr, "velmora-course-render: %zu problem(s); nothing written\n", problems.size());
-            return 1;
-        }
+        if (!problems.empty()) return Fail(problems, std::to_string(problems.size()) + " problem(s)", checkOnly);
+
+        const GuessReport report = ReportGuesses(course);
+        std::fputs(FormatGuessReport(report).c_str(), stdout);
+        std::fflush(stdout);
+        const std::vector<std::string> missed = targets ? MissedTargets(report) : std::vector<std::string>{};
+        if (!missed.empty())
+            return Fail(missed, "the course misses " + std::to_string(missed.size()) + " of its targets", checkOnly);
         if (checkOnly) return 0;
 
         // Pictures are drawn without a display.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication application(argc, argv);
+        const std::filesystem::path output = folders[1];
         std::filesystem::create_directories(output);
         std::filesystem::current_path(output);
         WriteDataFolder(course);

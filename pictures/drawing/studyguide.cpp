@@ -1,6 +1,6 @@
 #include "pictures/drawing/studyguide.h"
 
-#include "course/formula/expression.h"
+#include "formula/expression.h"
 #include "pictures/drawing/picturedrawing.h"
 #include "pictures/drawing/sheetstyle.h"
 #include "pictures/mathtext/mathtext.h"

@@ -9,7 +9,7 @@
 // A QGuiApplication must exist, as for any text drawing with Qt.
 #pragma once
 
-#include "course/formula/expression.h"
+#include "formula/expression.h"
 
 #include <QColor>
 #include <QPainter>

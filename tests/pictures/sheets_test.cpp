@@ -2,9 +2,9 @@
 #include "pictures/drawing/referencesheet.h"
 #include "pictures/drawing/studyguide.h"
 
-#include "course/formula/check.h"
-#include "course/formula/evaluate.h"
-#include "course/formula/roots.h"
+#include "formula/check.h"
+#include "formula/evaluate.h"
+#include "formula/roots.h"
 
 #include <gtest/gtest.h>
 

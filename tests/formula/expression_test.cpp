@@ -1,4 +1,4 @@
-#include "course/formula/expression.h"
+#include "formula/expression.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "course/formula/check.h"
+#include "formula/check.h"
 
-#include "course/formula/evaluate.h"
-#include "course/formula/roots.h"
+#include "formula/evaluate.h"
+#include "formula/roots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,32 +58,6 @@ bool Within(double value, const Interval& interval) {
 
 bool CloseTo(double a, double b) { return std::fabs(a - b) <= RootTolerance; }
 
-// What a set names, for telling two choices apart: its values on the interval
-// (every value, for a finite list), ascending and distinct, and whether any
-// member is undefined (arcsin 2 is no number, so it differs from "none").
-struct Values {
-    std::vector<double> Defined;
-    bool HasUndefined = false;
-};
-
-Values ValuesOf(const SolutionSet& set, const Interval& interval, bool finite) {
-    Values values;
-    std::vector<double> all;
-    for (const Member& member : MembersToCheck(set, interval)) {
-        if (std::isnan(member.Value)) values.HasUndefined = true;
-        else if (finite || Within(member.Value, interval)) all.push_back(member.Value);
-    }
-    std::sort(all.begin(), all.end());
-    for (const double value : all)
-        if (values.Defined.empty() || !CloseTo(value, values.Defined.back())) values.Defined.push_back(value);
-    return values;
-}
-
-bool SameValues(const Values& a, const Values& b) {
-    return a.HasUndefined == b.HasUndefined && a.Defined.size() == b.Defined.size() &&
-           std::equal(a.Defined.begin(), a.Defined.end(), b.Defined.begin(), CloseTo);
-}
-
 std::string IntervalText(const Interval& interval) {
     return "[" + DescribeValue(interval.From) + "; " + DescribeValue(interval.To) + "]";
 }
@@ -124,6 +98,40 @@ std::vector<Member> MembersToCheck(const SolutionSet& set, const Interval& inter
         }
     }
     return members;
+}
+
+NamedValues ValuesOf(const SolutionSet& set, const Interval& interval, bool finite) {
+    NamedValues values;
+    std::vector<double> all;
+    for (const Member& member : MembersToCheck(set, interval)) {
+        if (std::isnan(member.Value)) values.HasUndefined = true;
+        else if (finite || Within(member.Value, interval)) all.push_back(member.Value);
+    }
+    std::sort(all.begin(), all.end());
+    for (const double value : all)
+        if (values.Defined.empty() || !CloseTo(value, values.Defined.back())) values.Defined.push_back(value);
+    return values;
+}
+
+bool SameValues(const NamedValues& a, const NamedValues& b) {
+    return a.HasUndefined == b.HasUndefined && a.Defined.size() == b.Defined.size() &&
+           std::equal(a.Defined.begin(), a.Defined.end(), b.Defined.begin(), CloseTo);
+}
+
+size_t CommonValues(const NamedValues& a, const NamedValues& b) {
+    size_t common = 0;
+    for (auto i = a.Defined.begin(), j = b.Defined.begin(); i != a.Defined.end() && j != b.Defined.end();) {
+        if (CloseTo(*i, *j)) {
+            ++common;
+            ++i;
+            ++j;
+        } else if (*i < *j) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return common;
 }
 
 SetVerdict JudgeSolutionSet(const Equation& equation, const SolutionSet& set, const std::vector<double>& roots,
@@ -182,7 +190,7 @@ std::vector<std::string> CheckQuestion(const Question& question) {
             problems.push_back(ChoiceName(question, i) + " is right as well: it names exactly the roots");
     }
 
-    std::vector<Values> values;
+    std::vector<NamedValues> values;
     for (const SolutionSet& choice : question.Choices) values.push_back(ValuesOf(choice, interval, finite));
     for (size_t i = 0; i < values.size(); ++i)
         for (size_t j = i + 1; j < values.size(); ++j)

@@ -2,7 +2,7 @@
 // name exactly the roots of the equation, every other choice must not.
 #pragma once
 
-#include "course/formula/expression.h"
+#include "formula/expression.h"
 
 #include <optional>
 #include <string>
@@ -43,6 +43,23 @@ struct SetVerdict {
 // interval and for the parameters -3..3.
 SetVerdict JudgeSolutionSet(const Equation& equation, const SolutionSet& set, const std::vector<double>& roots,
                             const Interval& interval, bool finite);
+
+// What a set names, for telling two sets apart: its values on the interval
+// (with finite, every value of the list wherever it lies), ascending, values
+// closer than RootTolerance counted once, and whether any member is undefined
+// (arcsin 2 is no number, so it differs from "none").
+struct NamedValues {
+    std::vector<double> Defined;
+    bool HasUndefined = false;
+};
+
+NamedValues ValuesOf(const SolutionSet& set, const Interval& interval, bool finite);
+
+// Whether two sets name the same values (both or neither with an undefined member).
+bool SameValues(const NamedValues& a, const NamedValues& b);
+
+// How many defined values a and b both name.
+size_t CommonValues(const NamedValues& a, const NamedValues& b);
 
 // A multiple-choice question: the equation, its choices (numbered from 1) and
 // the number of the right one. With AskedInterval set, the question asks for

@@ -1,6 +1,6 @@
-#include "course/formula/check.h"
+#include "formula/check.h"
 
-#include "course/formula/roots.h"
+#include "formula/roots.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +121,34 @@ TEST(Check, RootsOnAnIntervalAreAFiniteList) {
 
     question.Choices[0] = ParseSolutionSet("x = pi/3 + 2*pi*n");
     EXPECT_EQ(CheckQuestion(question).front(), "choice 1 has a parameter; roots on an interval are a list");
+}
+
+TEST(Check, CountsTheValuesTwoSetsShare) {
+    const Interval whole = CheckedInterval;
+    const Interval firstTurn{0, 2 * pi};
+    const struct {
+        const char* a;
+        const char* b;
+        Interval interval;
+        size_t common;
+        bool same;
+    } cases[] = {
+        {"x = pi*n", "x = 2*pi*n", whole, 3, false},                        // -2pi, 0, 2pi
+        {"x = +-pi/3 + 2*pi*n", "x = pi/3 + pi*n", whole, 2, false},        // -5pi/3, pi/3
+        {"x = -pi + 2*pi*n", "x = pi + 2*pi*n", whole, 2, true},            // written apart, the same values
+        {"x = pi/2 + pi*n", "none", whole, 0, false},
+        {"none", "none", whole, 0, true},
+        {"x = (-1)^n*arcsin(2) + pi*n", "none", whole, 0, false},           // no number is not "no roots"
+        {"-pi/3; pi/3; 5*pi/3", "pi/3; 5*pi/3", firstTurn, 2, true},        // only values on the interval count
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        const NamedValues a = ValuesOf(ParseSolutionSet(c.a), c.interval, false);
+        const NamedValues b = ValuesOf(ParseSolutionSet(c.b), c.interval, false);
+        EXPECT_EQ(CommonValues(a, b), c.common);
+        EXPECT_EQ(CommonValues(b, a), c.common);
+        EXPECT_EQ(SameValues(a, b), c.same);
+    }
 }
 
 TEST(Check, DescribesValuesAsMultiplesOfPi) {

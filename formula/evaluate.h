@@ -1,7 +1,7 @@
 // Numeric evaluation of formula trees.
 #pragma once
 
-#include "course/formula/expression.h"
+#include "formula/expression.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "course/formula/roots.h"
+#include "formula/roots.h"
 
 #include <gtest/gtest.h>
 

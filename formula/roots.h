@@ -1,7 +1,7 @@
 // Numeric root finding for an equation in one unknown on a closed interval.
 #pragma once
 
-#include "course/formula/expression.h"
+#include "formula/expression.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "course/formula/evaluate.h"
+#include "formula/evaluate.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "course/formula/roots.h"
+#include "formula/roots.h"
 
-#include "course/formula/evaluate.h"
+#include "formula/evaluate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,187 @@
+#include "course/guessreport.h"
+
+#include "coursefixture.h"
+
+#include <QProcess>
+
+#include <numbers>
+#include <optional>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+CourseItem Item(const std::string& equation, const std::vector<std::string>& choices, int right,
+                std::optional<formula::Interval> interval = {}, const std::string& where = "",
+                const std::string& location = "") {
+    CourseItem item;
+    item.Question.Equation = formula::ParseEquation(equation);
+    for (const std::string& choice : choices) item.Question.Choices.push_back(formula::ParseSolutionSet(choice));
+    item.Question.Right = right;
+    item.Question.AskedInterval = interval;
+    item.EquationText = equation;
+    item.ChoiceTexts = choices;
+    item.Where = where;
+    item.Location = location;
+    return item;
+}
+
+TEST(GuessReport, ChanceOfEachGuessWithTiesSplit) {
+    const struct {
+        const char* name;
+        CourseItem item;
+        GuessFigures chances;  // like, series, roots, longest, shortest
+    } cases[] = {
+        {"distractors made as edits of the right choice surround it",
+         Item("2*sin(x) = 1",
+              {"x = (-1)^n*pi/6 + pi*n", "x = (-1)^n*pi/3 + pi*n", "x = (-1)^n*pi/6 + 2*pi*n", "x = pi/6 + pi*n"}, 1),
+         {1, 0.25, 0.5, 0, 0}},
+        {"a series dropped, a period changed: the right one shares most series",
+         Item("sin(2x) - cos(x) = 0",
+              {"x = pi/2 + pi*n; x = (-1)^n*pi/6 + pi*n", "x = pi/2 + pi*n",
+               "x = pi/2 + pi*n/2; x = (-1)^n*pi/6 + pi*n", "x = (-1)^n*pi/6 + pi*n"},
+              1),
+         {1, 1, 0.5, 0, 0}},
+        {"the right one ties for shortest with one other",
+         Item("cos(x) = 0", {"x = pi/2 + pi*n", "x = pi/2 + 2*pi*n", "x = pi/4 + pi*n", "x = pi/2 + pi*n/2"}, 1),
+         {1, 0.25, 0.5, 0, 0.5}},
+        {"+- is one token and one series, its roots taken with both signs",
+         Item("2*cos(x) = 1", {"x = +-pi/3 + 2*pi*n", "x = pi/3 + 2*pi*n", "x = +-pi/6 + 2*pi*n", "x = +-pi/3 + pi*n"},
+              1),
+         {1, 0.25, 0.5, 0.5, 0}},
+        {"a task's roots count on its interval only",
+         Item("sin(x) = 0", {"0; pi", "-pi; 0", "-pi; pi", "pi/2"}, 1, formula::Interval{0, pi}),
+         {0, 1.0 / 3, 1, 0, 0.5}},
+        {"the same choices on [-2pi, 2pi]", Item("sin(x) = 0", {"0; pi", "-pi; 0", "-pi; pi", "pi/2"}, 1),
+         {0, 1.0 / 3, 1.0 / 3, 0, 0.5}},
+        {"length counts characters, not the bytes of a Cyrillic letter",
+         Item("sin(x) = 2", {"нет корней", "x = pi/2 + pi*n", "x = 2*pi*n", "x = pi/2 + 2*pi*n"}, 1),
+         {0, 0.25, 0, 0, 0}},
+        {"a series that is no number names no root value, like none",
+         Item("sin(x) = 2", {"x = (-1)^n*arcsin(2) + pi*n", "none", "x = 2*pi*n", "x = pi/2 + 2*pi*n"}, 2),
+         {0, 0.25, 0.25, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GuessFigures chances = GuessChances(c.item);
+        for (size_t guess = 0; guess < GuessCount; ++guess) EXPECT_NEAR(chances[guess], c.chances[guess], 1e-12) << guess;
+    }
+}
+
+// One trainer question whose variants 1 and 3 offer the same answers again,
+// and a test task that repeats the equation of variant 3.
+Course SmallCourse() {
+    Course course;
+    course.Trainer.resize(1);
+    const std::string where = "topic 1, question 1, variant ";
+    course.Trainer[0].push_back({
+        Item("sin(x) = 1/2",
+             {"x = (-1)^n*pi/6 + pi*n", "x = pi/6 + 2*pi*n", "x = (-1)^n*arcsin(2) + pi*n", "none"}, 1, {},
+             where + "1", "topic1.txt:3"),
+        Item("cos(x) = 0", {"x = pi/2 + pi*n", "x = pi/2 + 2*pi*n", "x = pi*n", "x = +-pi/3 + 2*pi*n"}, 1, {},
+             where + "2", "topic1.txt:9"),
+        Item("2*sin(x) = 1",  // the right set of variant 1, and "none" again
+             {"none", "x = pi/3 + 2*pi*n", "x = (-1)^n*pi/6 + pi*n", "x = +-pi/3 + 2*pi*n"}, 3, {}, where + "3",
+             "topic1.txt:15"),
+        Item("cos(x) = 1",  // only x = pi*n again from variant 2
+             {"x = 2*pi*n", "x = pi*n", "x = pi + 2*pi*n", "x = 4*pi*n"}, 1, {}, where + "4", "topic1.txt:21"),
+    });
+    course.Test = {{Item("2*sin (x)=1", {"x = (-1)^n*pi/6 + pi*n", "x = pi/6 + pi*n", "none", "x = pi/3 + pi*n"}, 1, {},
+                         "test variant 1, task 1", "test.txt:2")}};
+    return course;
+}
+
+TEST(GuessReport, RowsPerTopicTheTestAndAllWithWarnings) {
+    const GuessReport report = ReportGuesses(SmallCourse());
+    ASSERT_EQ(report.Rows.size(), 3u);
+    EXPECT_EQ(report.Rows[0].Name, "topic 1");
+    EXPECT_EQ(report.Rows[0].Items, 4);
+    EXPECT_EQ(report.Rows[1].Name, "test");
+    EXPECT_EQ(report.Rows[1].Items, 1);
+    EXPECT_EQ(report.Rows[2].Name, "all");
+    EXPECT_EQ(report.Rows[2].Items, 5);
+    for (size_t guess = 0; guess < GuessCount; ++guess)
+        EXPECT_DOUBLE_EQ(report.Rows[2].Sums[guess], report.Rows[0].Sums[guess] + report.Rows[1].Sums[guess]);
+
+    // Variant 1's two sets without a root value are one answer to a pupil:
+    // variants 1 and 3 share two, variants 2 and 4 only one.
+    EXPECT_EQ(report.Warnings,
+              (std::vector<std::string>{
+                  "topic 1, question 1, variant 1 and variant 3 (topic1.txt:3, topic1.txt:15) share 2 answer sets: "
+                  "after a wrong answer the same answers come again",
+                  "the equation 2*sin(x) = 1 occurs 2 times: topic 1, question 1, variant 3 (topic1.txt:15); "
+                  "test variant 1, task 1 (test.txt:2)",
+              }));
+}
+
+GuessReport ReportOf(std::vector<std::pair<std::string, GuessFigures>> percents, std::vector<std::string> warnings = {}) {
+    GuessReport report;
+    for (const auto& [name, figures] : percents) {
+        GuessRow row{name, 1000};
+        for (size_t guess = 0; guess < GuessCount; ++guess) row.Sums[guess] = figures[guess] * 10;
+        report.Rows.push_back(row);
+    }
+    report.Warnings = std::move(warnings);
+    return report;
+}
+
+TEST(GuessReport, PrintsTheTableALegendAndTheWarnings) {
+    GuessReport report = ReportOf({{"topic 7", {100, 25, 50, 0, 12.5}}, {"test", {33.3, 0, 0, 66.7, 0}}},
+                                  {"the equation sin(x) = 0 occurs 2 times: here; there"});
+    report.Rows.push_back({"all", 433, {433, 0, 0, 0, 4.33}});
+    EXPECT_EQ(FormatGuessReport(report),
+              "How often a guess finds the right choice without solving (a blind pick: 25 %):\n"
+              "           items     like   series    roots  longest shortest\n"
+              "topic 7     1000     100%      25%      50%       0%      12%\n"  // a half rounds to even
+              "test        1000      33%       0%       0%      67%       0%\n"
+              "all          433     100%       0%       0%       0%       1%\n"
+              "like: the choice most like the other three; series, roots: the one that shares most series, most\n"
+              "root values with the other three; longest, shortest: by the length of the text.\n"
+              "warning: the equation sin(x) = 0 occurs 2 times: here; there\n");
+}
+
+TEST(GuessReport, TargetsAreAtMost35PercentOverallAnd45InEachPart) {
+    const struct {
+        GuessReport report;
+        std::vector<std::string> missed;
+    } cases[] = {
+        {ReportOf({{"topic 1", {45, 45, 45, 45, 45}}, {"test", {45.4, 0, 0, 0, 0}}, {"all", {35, 35, 35, 35, 35}}}), {}},
+        {ReportOf({{"topic 1", {20, 46, 0, 0, 0}}, {"test", {0, 0, 0, 0, 84}}, {"all", {35.6, 20, 20, 20, 20}}},
+                  {"one", "two"}),
+         {"series finds the right choice in 46 % of topic 1 (at most 45 %)",
+          "shortest finds the right choice in 84 % of the test (at most 45 %)",
+          "like finds the right choice in 36 % of all items (at most 35 %)", "2 warning(s) (none allowed)"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MissedTargets(c.report), c.missed);
+}
+
+#ifdef VELMORA_COURSE_RENDER
+// The tool prints the report on any course (the build renders the demo course
+// with its warnings); --targets makes a missed target fail it, and then
+// nothing is written.
+using RenderTool = CourseSourceFolder;
+
+TEST_F(RenderTool, ReportsAndHoldsToTheTargetsWhenAsked) {
+    const std::filesystem::path output = Folder() / "out";
+    QProcess tool;
+    tool.start(QStringLiteral(VELMORA_COURSE_RENDER),
+               {QStringLiteral("--targets"), QString::fromStdString(Folder().string()),
+                QString::fromStdString(output.string())});
+    ASSERT_TRUE(tool.waitForFinished(-1));  // the check takes minutes in a sanitized build
+    const std::string report = tool.readAllStandardOutput().toStdString();
+    const std::string errors = tool.readAllStandardError().toStdString();
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_EQ(report.rfind("How often a guess finds the right choice", 0), 0u) << report;
+    EXPECT_NE(report.find("\nall          433"), std::string::npos) << report;
+    EXPECT_NE(report.find("\nwarning: the equation sin(x) = 0 occurs 433 times"), std::string::npos);
+    EXPECT_NE(errors.find("(none allowed)\nvelmora-course-render: the course misses "), std::string::npos) << errors;
+    EXPECT_NE(errors.find(" of its targets; nothing written\n"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(output));
+
+    tool.start(QStringLiteral(VELMORA_COURSE_RENDER), {QStringLiteral("--strict"), QStringLiteral("source")});
+    ASSERT_TRUE(tool.waitForFinished(-1));
+    EXPECT_EQ(tool.exitCode(), 2) << "an unknown option is a usage error";
+}
+#endif
+
+}  // namespace
