@@ -193,13 +193,23 @@ TEST_F(DataFiles, PipesAndDevicesAreRefusedWithoutWaiting) {
     EXPECT_IO_ERROR(ReadLines("data\\tests\\k.Ovipr"), 5, "File access denied");
 }
 
+// The sanitizers test whether memory can be read through a pipe of their
+// own, so with no handle left they take the error object for a broken one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SanitizedBuild = true;
+#elif defined(__has_feature)
+constexpr bool SanitizedBuild = __has_feature(address_sanitizer);
+#else
+constexpr bool SanitizedBuild = false;
+#endif
+
 // Only the causes the message table names get its texts: no handle left is
 // "Too many open files", while any other failure of the system takes the
 // general form with its own number, also where that number is a code of the
 // table (reading unmapped memory through /proc/self/mem fails with EIO, 5).
 TEST_F(DataFiles, SystemFailuresGetTheTableTextOnlyForTheCausesItNames) {
     Put("data/text/text.txt", "A");
-    {
+    if (!SanitizedBuild) {
         rlimit limit{};
         ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
         const int nextHandle = ::open("/dev/null", O_RDONLY);
