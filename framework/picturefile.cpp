@@ -48,18 +48,21 @@ QImage Decode(const QByteArray& bytes, PictureKind kind) {
     return kind == PictureKind::Bitmap ? DecodeBitmap(bytes) : DecodeJpeg(bytes);
 }
 
-// How much of a file is read: a bitmap's headers tell how many bytes it takes,
-// a JPEG is read up to MaxFileBytes; a file whose first bytes start no picture
-// of its kind fails with the decoder's message before the rest is read, so
-// even a huge one costs next to nothing.
-HeadJudge FileJudge(PictureKind kind) {
-    constexpr qsizetype HeadBytes = 4096;  // more than a bitmap's headers
-    if (kind == PictureKind::Bitmap)
-        return {HeadBytes, [](const QByteArray& head) { return BitmapFileBytes(head, MaxFileBytes); }};
-    return {HeadBytes, [](const QByteArray& head) {
-                CheckJpegStart(head);
-                return MaxFileBytes;
-            }};
+// A file whose first bytes start no picture of its kind fails with the
+// decoder's message before the rest is read, so even a huge one costs next to
+// nothing: a bitmap's headers tell how many bytes it takes, a JPEG is read up
+// to MaxFileBytes.
+QImage DecodeFile(const std::string& native, PictureKind kind) {
+    if (kind == PictureKind::Bitmap) {
+        FileReader file(native);
+        return DecodeBitmapFile(file, MaxFileBytes);
+    }
+    constexpr qsizetype HeadBytes = 4096;
+    const HeadJudge judge{HeadBytes, [](const QByteArray& head) {
+                              CheckJpegStart(head);
+                              return MaxFileBytes;
+                          }};
+    return DecodeJpeg(ReadFileBytes(native, MaxFileBytes, judge));
 }
 
 // What decoding an unchanged file gave: its picture while some control still
@@ -107,11 +110,12 @@ QImage LoadPictureFile(const std::string& composedPath) {
             return known->image;
         }
     }
-    const QByteArray bytes = ReadFileBytes(native, MaxFileBytes, FileJudge(kind));
     try {
-        const QImage image = Decode(bytes, kind);
+        const QImage image = DecodeFile(native, kind);
         if (file.isFile()) Remember(loaded, file, image, std::nullopt);
         return image;
+    } catch (const CannotOpenFile&) {
+        throw;  // the file may be readable next time, unchanged as it is
     } catch (const PictureError& error) {
         if (file.isFile()) Remember(loaded, file, QImage(), error.Message);
         throw;

@@ -50,9 +50,11 @@ QImage LoadPictureFile(const std::string& composedPath);
 // program, fuzz targets). format is "bmp", "jpg" or "jpeg", letter case aside.
 // Fails as LoadPictureFile does once the file is read.
 //
-// Formats: a bitmap keeps the format Qt's reader gives (Format_Mono or
-// Format_Indexed8 for palette bitmaps, Format_RGB32 or Format_ARGB32 else); a
-// JPEG comes as Format_RGB32, or Format_Grayscale8 for a grayscale JPEG.
+// Formats: an uncompressed 24-bit bitmap comes as Format_RGB888, three bytes a
+// pixel as in the file; any other bitmap keeps the format Qt's reader gives
+// (Format_Mono or Format_Indexed8 for palette bitmaps, Format_RGB32 or
+// Format_ARGB32 else); a JPEG comes as Format_RGB32, or Format_Grayscale8 for
+// a grayscale JPEG.
 QImage DecodePicture(const QByteArray& bytes, std::string_view format);
 
 // The picture's size from its header alone, without decoding the pixels (to
