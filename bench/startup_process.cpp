@@ -6,7 +6,7 @@
 // its peak resident memory up to that frame comes from wait4. Rounds are
 // interleaved (program and floor, offscreen and under Xvfb, taking turns) so
 // that a load on the machine weighs on both alike; medians are printed with
-// the ratio.
+// the median of each round's ratio, and the processor time each took.
 //   velmora-startup-process PROGRAM FLOOR PRELOAD DEMO_FOLDER SCREEN_CONFIG [ROUNDS]
 #include <fcntl.h>
 #include <poll.h>
@@ -105,6 +105,7 @@ std::vector<std::string> BaseEnvironment() {
 
 struct Sample {
     double Milliseconds;
+    double CpuMilliseconds;  // user and system time of all its threads
     double PeakMiB;
 };
 
@@ -123,7 +124,9 @@ Sample StartOnce(const std::string& executable, std::vector<std::string> environ
     wait4(pid, &status, 0, &usage);
     if (!framed || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(executable + " ended before its first frame");
-    return {double(firstFrame - started) / 1e6, double(usage.ru_maxrss) / 1024};
+    const auto milliseconds = [](const timeval& time) { return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3; };
+    return {double(firstFrame - started) / 1e6, milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime),
+            double(usage.ru_maxrss) / 1024};
 }
 
 // A virtual X display of a school monitor's size, for as long as the object lives.
@@ -213,27 +216,35 @@ int main(int argc, char** argv) try {
     }
     std::fprintf(stderr, "\n");
 
-    std::printf("Start-up as a fresh process to the first frame, medians of %d interleaved rounds\n"
-                "(25th to 75th percentile in brackets):\n\n",
+    std::printf("Start-up as a fresh process to its first frame: medians of %d interleaved rounds, the\n"
+                "25th to 75th percentile in brackets; the ratio is the median of the rounds' ratios.\n\n",
                 rounds);
-    std::printf("%-22s %26s %26s %7s\n", "figure", "program", "floor", "ratio");
+    std::printf("%-24s %27s %27s %17s\n", "figure", "program", "floor", "ratio");
     const auto row = [&](const std::string& figure, const std::string& platform, double Sample::*field,
                          const char* unit) {
-        std::map<std::string, std::vector<double>> values;
-        for (const std::string& which : {std::string("program"), std::string("floor")})
-            for (const Sample& sample : samples[platform][which]) values[which].push_back(sample.*field);
-        char program[64], floor[64];
-        std::snprintf(program, sizeof program, "%.1f %s (%.1f-%.1f)", Median(values["program"]), unit,
-                      Quantile(values["program"], 0.25), Quantile(values["program"], 0.75));
-        std::snprintf(floor, sizeof floor, "%.1f %s (%.1f-%.1f)", Median(values["floor"]), unit,
-                      Quantile(values["floor"], 0.25), Quantile(values["floor"], 0.75));
-        std::printf("%-22s %26s %26s %7.2f\n", figure.c_str(), program, floor,
-                    Median(values["program"]) / Median(values["floor"]));
+        const auto& program = samples[platform]["program"];
+        const auto& floor = samples[platform]["floor"];
+        std::vector<double> programValues, floorValues, ratios;
+        for (std::size_t i = 0; i < program.size(); ++i) {
+            programValues.push_back(program[i].*field);
+            floorValues.push_back(floor[i].*field);
+            ratios.push_back(program[i].*field / floor[i].*field);
+        }
+        const auto cell = [&](const std::vector<double>& values) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.1f %s (%.1f-%.1f)", Median(values), unit, Quantile(values, 0.25),
+                          Quantile(values, 0.75));
+            return std::string(text);
+        };
+        std::printf("%-24s %27s %27s %5.2f (%.2f-%.2f)\n", figure.c_str(), cell(programValues).c_str(),
+                    cell(floorValues).c_str(), Median(ratios), Quantile(ratios, 0.25), Quantile(ratios, 0.75));
     };
     row("start-up, offscreen", "offscreen", &Sample::Milliseconds, "ms");
     row("start-up, Xvfb", "xcb", &Sample::Milliseconds, "ms");
     row("peak memory, offscreen", "offscreen", &Sample::PeakMiB, "MiB");
     row("peak memory, Xvfb", "xcb", &Sample::PeakMiB, "MiB");
+    row("CPU time, offscreen", "offscreen", &Sample::CpuMilliseconds, "ms");
+    row("CPU time, Xvfb", "xcb", &Sample::CpuMilliseconds, "ms");
     return 0;
 } catch (const std::exception& failure) {
     std::fprintf(stderr, "\n%s\n", failure.what());

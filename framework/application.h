@@ -92,5 +92,9 @@ private:
 
 extern TApplication* Application;
 
+// Runs task once the windows have drawn what has changed so far (it comes
+// after the pending repaints in the event queue), unless owner is gone by then.
+void AfterDrawing(QObject* owner, std::function<void()> task);
+
 // The message dialog with text (UTF-8); waits until the pupil closes it.
 void ShowMessage(const std::string& text);

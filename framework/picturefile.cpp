@@ -7,10 +7,15 @@
 #include "exercise/datafiles.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cctype>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -96,6 +101,47 @@ void Remember(std::vector<LoadedPicture>& loaded, const QFileInfo& file, const Q
     loaded.push_back({file.absoluteFilePath(), file.size(), file.lastModified(), image, std::move(failure)});
 }
 
+// A file being decoded ahead of its load, on a thread of Qt's pool. The
+// worker notes what the file was before it reads it, the same way a load
+// does, and the load takes the picture only if the file is still that file.
+struct PrefetchedPicture {
+    QString path;  // absolute
+    // Written by the worker before it reads the file; read once decoded is ready.
+    bool isFile = false;
+    qint64 size = 0;
+    QDateTime modified;
+    std::promise<QImage> promise;
+    std::future<QImage> decoded = promise.get_future();
+
+    bool IsOf(const QFileInfo& file) const {
+        return isFile && path == file.absoluteFilePath() && size == file.size() && modified == file.lastModified();
+    }
+};
+
+// The files being decoded ahead, latest last; only the main thread touches the list.
+std::vector<std::shared_ptr<PrefetchedPicture>>& Prefetched() {
+    static std::vector<std::shared_ptr<PrefetchedPicture>> prefetched;
+    return prefetched;
+}
+
+// More are not kept: a prefetched picture that no window asked for is dropped
+// once newer ones come.
+constexpr std::size_t MaxPrefetched = 8;
+
+// The decoding of file started ahead, if it is of the file as it is now:
+// waits for it and gives it, to be taken with get(); else an invalid future.
+std::future<QImage> TakePrefetched(const QFileInfo& file) {
+    auto& prefetched = Prefetched();
+    const auto found = std::ranges::find_if(
+        prefetched, [&](const auto& picture) { return picture->path == file.absoluteFilePath(); });
+    if (found == prefetched.end()) return {};
+    const std::shared_ptr<PrefetchedPicture> picture = *found;
+    prefetched.erase(found);
+    picture->decoded.wait();
+    if (!file.isFile() || !picture->IsOf(file)) return {};
+    return std::move(picture->decoded);
+}
+
 }  // namespace
 
 QImage LoadPictureFile(const std::string& composedPath) {
@@ -110,8 +156,9 @@ QImage LoadPictureFile(const std::string& composedPath) {
             return known->image;
         }
     }
+    std::future<QImage> prefetched = TakePrefetched(file);
     try {
-        const QImage image = DecodeFile(native, kind);
+        const QImage image = prefetched.valid() ? prefetched.get() : DecodeFile(native, kind);
         if (file.isFile()) Remember(loaded, file, image, std::nullopt);
         return image;
     } catch (const CannotOpenFile&) {
@@ -121,6 +168,46 @@ QImage LoadPictureFile(const std::string& composedPath) {
         throw;
     }
 }
+
+void PrefetchPictureFiles(const std::vector<std::string>& composedPaths) {
+    auto& prefetched = Prefetched();
+    const QByteArray folder = QFile::encodeName(QDir::currentPath());
+    for (const std::string& composedPath : composedPaths) {
+        const std::string extension(ExtensionOf(composedPath));
+        if (!EqualIgnoringCase(extension, "bmp") && !EqualIgnoringCase(extension, "jpg") &&
+            !EqualIgnoringCase(extension, "jpeg"))
+            continue;
+        const PictureKind kind = KindOf(extension);
+        // Absolute, so that the worker reads the file meant whatever the
+        // working folder is by the time it runs.
+        std::string native = NativePath(composedPath);
+        if (native.empty() || folder.isEmpty()) continue;
+        if (native.front() != '/') native = folder.toStdString() + '/' + native;
+        const QString path = QFileInfo(QFile::decodeName(QByteArray::fromStdString(native))).absoluteFilePath();
+        if (std::ranges::any_of(prefetched, [&](const auto& picture) { return picture->path == path; })) continue;
+        if (std::ranges::any_of(LoadedPictures(), [&](const LoadedPicture& picture) { return picture.path == path; }))
+            continue;
+
+        auto picture = std::make_shared<PrefetchedPicture>();
+        picture->path = path;
+        prefetched.push_back(picture);
+        QThreadPool::globalInstance()->start([picture, native, kind] {
+            const QFileInfo file(picture->path);
+            picture->isFile = file.isFile();
+            picture->size = file.size();
+            picture->modified = file.lastModified();
+            try {
+                picture->promise.set_value(DecodeFile(native, kind));
+            } catch (...) {
+                picture->promise.set_exception(std::current_exception());
+            }
+        });
+    }
+    if (prefetched.size() > MaxPrefetched)
+        prefetched.erase(prefetched.begin(), prefetched.end() - std::ptrdiff_t(MaxPrefetched));
+}
+
+void DropPrefetchedPictures() { Prefetched().clear(); }
 
 QImage DecodePicture(const QByteArray& bytes, std::string_view format) { return Decode(bytes, KindOf(format)); }
 
