@@ -276,15 +276,13 @@ std::optional<QImage> DecodeTrueColour(ByteStream& stream, const Layout& layout)
     for (int first = 0; first < height; first += rowsAtOnce) {
         const int count = std::min(rowsAtOnce, height - first);
         if (!stream.Take(rows.data(), rowBytes * count)) return std::nullopt;
-        for (int i = 0; i < count; ++i) {
-            const uchar* source = rows.data() + rowBytes * i;
-            uchar* target = image.scanLine(topDown ? first + i : height - 1 - first - i);
-            for (int x = 0; x < width; ++x, source += 3, target += 3) {
-                target[0] = source[2];
-                target[1] = source[1];
-                target[2] = source[0];
-            }
-        }
+        // The bitmap's blue-first pixels turned red-first by Qt's own routine,
+        // which is several times faster than a plain loop.
+        QImage part(rows.data(), width, count, qsizetype(rowBytes), QImage::Format_BGR888);
+        part.rgbSwap();
+        for (int i = 0; i < count; ++i)
+            std::memcpy(image.scanLine(topDown ? first + i : height - 1 - first - i), part.constScanLine(i),
+                        std::size_t(width) * 3);
     }
     return image;
 }
