@@ -30,9 +30,14 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // The decoder an extension (without its dot) names, letter case aside.
-PictureKind KindOf(std::string_view extension) {
+std::optional<PictureKind> KindNamed(std::string_view extension) {
     if (EqualIgnoringCase(extension, "bmp")) return PictureKind::Bitmap;
     if (EqualIgnoringCase(extension, "jpg") || EqualIgnoringCase(extension, "jpeg")) return PictureKind::Jpeg;
+    return std::nullopt;
+}
+
+PictureKind KindOf(std::string_view extension) {
+    if (const auto kind = KindNamed(extension)) return *kind;
     throw PictureError("Unknown picture file extension (." + std::string(extension) + ")");
 }
 
@@ -173,16 +178,14 @@ void PrefetchPictureFiles(const std::vector<std::string>& composedPaths) {
     auto& prefetched = Prefetched();
     const QByteArray folder = QFile::encodeName(QDir::currentPath());
     for (const std::string& composedPath : composedPaths) {
-        const std::string extension(ExtensionOf(composedPath));
-        if (!EqualIgnoringCase(extension, "bmp") && !EqualIgnoringCase(extension, "jpg") &&
-            !EqualIgnoringCase(extension, "jpeg"))
-            continue;
-        const PictureKind kind = KindOf(extension);
+        const std::optional<PictureKind> kind = KindNamed(ExtensionOf(composedPath));
+        if (!kind) continue;
         // Absolute, so that the worker reads the file meant whatever the
         // working folder is by the time it runs.
         std::string native = NativePath(composedPath);
         if (native.empty() || folder.isEmpty()) continue;
-        if (native.front() != '/') native = folder.toStdString() + '/' + native;
+        if (QDir::isRelativePath(QFile::decodeName(QByteArray::fromStdString(native))))
+            native = folder.toStdString() + '/' + native;
         const QString path = QFileInfo(QFile::decodeName(QByteArray::fromStdString(native))).absoluteFilePath();
         if (std::ranges::any_of(prefetched, [&](const auto& picture) { return picture->path == path; })) continue;
         if (std::ranges::any_of(LoadedPictures(), [&](const LoadedPicture& picture) { return picture.path == path; }))
@@ -191,7 +194,7 @@ void PrefetchPictureFiles(const std::vector<std::string>& composedPaths) {
         auto picture = std::make_shared<PrefetchedPicture>();
         picture->path = path;
         prefetched.push_back(picture);
-        QThreadPool::globalInstance()->start([picture, native, kind] {
+        QThreadPool::globalInstance()->start([picture, native, kind = *kind] {
             const QFileInfo file(picture->path);
             picture->isFile = file.isFile();
             picture->size = file.size();

@@ -4,6 +4,7 @@
 #include "support/tempdatafolder.h"
 
 #include <QPainter>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <chrono>
@@ -169,6 +170,30 @@ TEST_F(PictureFiles, AnUnchangedFileLoadedAgainSharesItsPicture) {
 
     std::filesystem::remove("data/pict/velmora.jpg");
     EXPECT_THROW(LoadPictureFile("data\\pict\\velmora.jpg"), PictureError);
+}
+
+// A picture decoded ahead is what the load gives, picture or failure, only
+// while its file is unchanged; a file changed since is decoded anew.
+TEST_F(PictureFiles, PicturesDecodedAheadAreTakenOnlyFromUnchangedFiles) {
+    Put("data/pict/logo.jpg", EncodeJpeg(Quarters(), JpegKind::Baseline).toStdString());
+    Put("data/spr/1.bmp", "no bitmap");
+    PrefetchPictureFiles({"data\\pict\\logo.jpg", "Data\\Spr\\1.BMP", "data\\pict\\logo.png"});
+    ExpectQuarters(LoadPictureFile("data\\pict\\logo.jpg"));
+    EXPECT_EQ(LoadOutcome("data\\spr\\1.bmp"), NotABitmap);
+    EXPECT_EQ(LoadOutcome("data\\pict\\logo.png"), "Unknown picture file extension (.png)");
+
+    Put("data/pict/velmora.jpg", EncodeJpeg(Quarters(), JpegKind::Baseline).toStdString());
+    PrefetchPictureFiles({"data\\pict\\velmora.jpg"});
+    QThreadPool::globalInstance()->waitForDone();
+    Put("data/pict/velmora.jpg", QtBitmap(Gradient()).toStdString());  // changed before the load
+    EXPECT_EQ(LoadOutcome("data\\pict\\velmora.jpg"), JpegError(JERR_NO_SOI));
+
+    Put("data/Study/txt.bmp", QtBitmap(Gradient()).toStdString());
+    PrefetchPictureFiles({"data\\Study\\txt.bmp"});
+    QThreadPool::globalInstance()->waitForDone();
+    std::filesystem::remove("data/Study/txt.bmp");
+    EXPECT_EQ(LoadOutcome("data\\Study\\txt.bmp"), CannotOpen("data/Study/txt.bmp", ENOENT));
+    DropPrefetchedPictures();
 }
 
 // A picture that failed is not decoded again while its file is unchanged, so
