@@ -174,38 +174,51 @@ QImage LoadPictureFile(const std::string& composedPath) {
     }
 }
 
-void PrefetchPictureFiles(const std::vector<std::string>& composedPaths) {
-    auto& prefetched = Prefetched();
-    const QByteArray folder = QFile::encodeName(QDir::currentPath());
-    for (const std::string& composedPath : composedPaths) {
-        const std::optional<PictureKind> kind = KindNamed(ExtensionOf(composedPath));
-        if (!kind) continue;
-        // Absolute, so that the worker reads the file meant whatever the
-        // working folder is by the time it runs.
-        std::string native = NativePath(composedPath);
-        if (native.empty() || folder.isEmpty()) continue;
-        if (QDir::isRelativePath(QFile::decodeName(QByteArray::fromStdString(native))))
-            native = folder.toStdString() + '/' + native;
-        const QString path = QFileInfo(QFile::decodeName(QByteArray::fromStdString(native))).absoluteFilePath();
-        if (std::ranges::any_of(prefetched, [&](const auto& picture) { return picture->path == path; })) continue;
-        if (std::ranges::any_of(LoadedPictures(), [&](const LoadedPicture& picture) { return picture.path == path; }))
-            continue;
+namespace {
 
-        auto picture = std::make_shared<PrefetchedPicture>();
-        picture->path = path;
-        prefetched.push_back(picture);
-        QThreadPool::globalInstance()->start([picture, native, kind = *kind] {
-            const QFileInfo file(picture->path);
-            picture->isFile = file.isFile();
-            picture->size = file.size();
-            picture->modified = file.lastModified();
-            try {
-                picture->promise.set_value(DecodeFile(native, kind));
-            } catch (...) {
-                picture->promise.set_exception(std::current_exception());
-            }
-        });
+// Starts decoding one file ahead, unless it is being decoded or was decoded.
+void Prefetch(const std::string& composedPath, const QByteArray& workingFolder) {
+    const std::optional<PictureKind> kind = KindNamed(ExtensionOf(composedPath));
+    std::string native = NativePath(composedPath);
+    if (!kind || native.empty() || workingFolder.isEmpty()) return;
+    // Absolute, so that the worker reads the file meant whatever the working
+    // folder is by the time it runs.
+    if (QDir::isRelativePath(QFile::decodeName(QByteArray::fromStdString(native))))
+        native = workingFolder.toStdString() + '/' + native;
+    const QString path = QFileInfo(QFile::decodeName(QByteArray::fromStdString(native))).absoluteFilePath();
+    auto& prefetched = Prefetched();
+    if (std::ranges::any_of(prefetched, [&](const auto& picture) { return picture->path == path; })) return;
+    if (std::ranges::any_of(LoadedPictures(), [&](const LoadedPicture& picture) { return picture.path == path; }))
+        return;
+
+    auto picture = std::make_shared<PrefetchedPicture>();
+    picture->path = path;
+    prefetched.push_back(picture);
+    QThreadPool::globalInstance()->start([picture, native, kind = *kind] {
+        const QFileInfo file(picture->path);
+        picture->isFile = file.isFile();
+        picture->size = file.size();
+        picture->modified = file.lastModified();
+        try {
+            picture->promise.set_value(DecodeFile(native, kind));
+        } catch (...) {
+            picture->promise.set_exception(std::current_exception());
+        }
+    });
+}
+
+}  // namespace
+
+void PrefetchPictureFiles(const std::vector<std::string>& composedPaths) {
+    const QByteArray workingFolder = QFile::encodeName(QDir::currentPath());
+    for (const std::string& composedPath : composedPaths) {
+        try {
+            Prefetch(composedPath, workingFolder);
+        } catch (const std::exception&) {
+            // Not decoded ahead: the load will meet the failure and report it.
+        }
     }
+    auto& prefetched = Prefetched();
     if (prefetched.size() > MaxPrefetched)
         prefetched.erase(prefetched.begin(), prefetched.end() - std::ptrdiff_t(MaxPrefetched));
 }

@@ -54,8 +54,9 @@ QImage LoadPictureFile(const std::string& composedPath);
 // since the decoding started, else it decodes the file itself; so each load
 // gives what it would have given alone, in the order the loads are made. Paths
 // with an unknown extension, files decoded already and files being decoded
-// are passed over. The newest few are kept; older ones no load asked for are
-// dropped.
+// are passed over, and so is a path that cannot even be resolved (its load
+// reports the failure); nothing is thrown. The newest few are kept; older ones
+// no load asked for are dropped.
 void PrefetchPictureFiles(const std::vector<std::string>& composedPaths);
 
 // Drops the pictures decoded ahead that no load has taken (their decoding
