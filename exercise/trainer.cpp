@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 const std::array<TTrainerTopic, 9> TrainerTopics = {{
     {1, "Простейшие тригонометрические уравнение", 12},
@@ -45,6 +47,13 @@ std::string NextNumberText(int32_t value) {
     return std::to_string(static_cast<int32_t>(static_cast<uint32_t>(value) + 1u));
 }
 
+// The position an answer moves to: a right one to variant 1 of the next
+// question, a wrong one to the next variant (after "4" comes "1").
+std::pair<std::string, std::string> NextPosition(const TTrainerSeries& series, bool correct) {
+    if (correct) return {NextNumberText(TextToInteger(series.QuestionNo)), "1"};
+    return {series.QuestionNo, series.VariantNo == "4" ? "1" : NextNumberText(TextToInteger(series.VariantNo))};
+}
+
 } // namespace
 
 std::string TopicFolderPart(int32_t topic) { return topic == 1 ? "" : "\\" + std::to_string(topic) + "\\"; }
@@ -80,19 +89,22 @@ CheckResult CheckAnswer(const std::string& answerText) {
         ReadFirstLine(TrainerItemPath(series.TopicFolder, series.QuestionNo, series.VariantNo, ".txt"));
 
     CheckResult result{};
-    std::string questionNo = series.QuestionNo;
-    std::string variantNo;
     result.Correct = answerText == expected;
-    if (result.Correct) {
-        questionNo = NextNumberText(TextToInteger(series.QuestionNo));
-        variantNo = "1";
-    } else {
-        variantNo = series.VariantNo == "4" ? "1" : NextNumberText(TextToInteger(series.VariantNo));
-    }
-    series.QuestionNo = questionNo;
-    series.VariantNo = variantNo;
+    std::tie(series.QuestionNo, series.VariantNo) = NextPosition(series, result.Correct);
 
     result.Complete = series.QuestionNo == NextNumberText(seriesLength);
     result.PicturePath = TrainerItemPath(series.TopicFolder, series.QuestionNo, series.VariantNo, series.PictureExt);
     return result;
+}
+
+std::vector<std::string> NextPicturePaths() {
+    std::vector<std::string> paths;
+    for (const bool correct : {true, false}) {
+        try {
+            const auto [question, variant] = NextPosition(TrainerSeries, correct);
+            paths.push_back(TrainerItemPath(TrainerSeries.TopicFolder, question, variant, TrainerSeries.PictureExt));
+        } catch (const ConvertError&) {
+        }
+    }
+    return paths;
 }

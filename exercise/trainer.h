@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 struct TTrainerTopic {
     int Number;
@@ -65,6 +66,11 @@ std::string OpenSeries();
 // comes "1"). The series length file is read anew at every check. On a failure
 // nothing changes.
 CheckResult CheckAnswer(const std::string& answerText);
+
+// The question pictures the next check can show: that of a right answer, then
+// that of a wrong one, as CheckAnswer would give them now (a position that
+// holds no number gives none). Touches no file and no field of TrainerSeries.
+std::vector<std::string> NextPicturePaths();
 
 // The failure of turning a text that holds no integer into one, as when the
 // running position is still empty.

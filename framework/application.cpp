@@ -124,4 +124,30 @@ void TApplication::DestroyForms() {
     MainForm = nullptr;
 }
 
+namespace {
+
+// A task posted at the repaints' own low priority, so that it comes after them.
+class DeferredTask : public QObject {
+public:
+    DeferredTask(QObject* owner, std::function<void()> task) : QObject(owner), task_(std::move(task)) {}
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::User) return QObject::event(event);
+        const auto task = std::move(task_);
+        deleteLater();
+        task();
+        return true;
+    }
+
+private:
+    std::function<void()> task_;
+};
+
+} // namespace
+
+void AfterDrawing(QObject* owner, std::function<void()> task) {
+    QCoreApplication::postEvent(new DeferredTask(owner, std::move(task)), new QEvent(QEvent::User), Qt::LowEventPriority);
+}
+
 void ShowMessage(const std::string& text) { Application->Dialogs().MessageDialog(text); }

@@ -92,5 +92,11 @@ private:
 
 extern TApplication* Application;
 
+// Runs task once the windows have drawn what has changed so far (it comes
+// after the pending repaints in the event queue), unless owner is gone by then.
+// task runs outside the guard, so it must not throw: it is for work done
+// ahead, such as decoding pictures the pupil may ask for next.
+void AfterDrawing(QObject* owner, std::function<void()> task);
+
 // The message dialog with text (UTF-8); waits until the pupil closes it.
 void ShowMessage(const std::string& text);

@@ -1,5 +1,6 @@
 #include "framework/bitmapdecoder.h"
 
+#include "framework/filebytes.h"
 #include "framework/picturefile.h"
 
 #include <QBuffer>
@@ -8,9 +9,11 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -222,25 +225,106 @@ QImage ReadWithQt(const QByteArray& bytes) {
     return image;
 }
 
+bool IsPlainTrueColour(const InfoHeader& info) { return info.Compression == NoCompression && info.BitCount == 24; }
+
+// A bitmap's bytes in order: first those already read (the head), then those
+// read on from the file, if there is one.
+class ByteStream {
+public:
+    ByteStream(const QByteArray& head, FileReader* file) : head_(head), file_(file) {}
+
+    // Copies the next count bytes into `into`; false when the file ends first.
+    bool Take(uchar* into, quint64 count) {
+        const quint64 fromHead = std::min<quint64>(count, quint64(head_.size()) - std::min<quint64>(at_, head_.size()));
+        if (fromHead > 0) std::memcpy(into, head_.constData() + at_, fromHead);
+        at_ += fromHead;
+        const quint64 rest = count - fromHead;
+        if (rest == 0) return true;
+        if (!file_) return false;
+        const auto read = quint64(file_->Read(reinterpret_cast<char*>(into + fromHead), qsizetype(rest)));
+        at_ += read;
+        return read == rest;
+    }
+
+    // Passes over bytes up to offset; false when the file ends first.
+    bool SkipTo(quint64 offset) {
+        uchar skipped[4096];
+        while (at_ < offset)
+            if (!Take(skipped, std::min<quint64>(offset - at_, sizeof skipped))) return false;
+        return true;
+    }
+
+private:
+    const QByteArray& head_;
+    FileReader* file_;
+    quint64 at_ = 0;
+};
+
+// An uncompressed 24-bit bitmap, its rows taken a few at a time as they come,
+// so that the file's bytes are never held whole, into a picture of three bytes
+// a pixel like the bitmap's own (red first, as Qt draws fastest). Gives
+// nothing when the data ends early.
+std::optional<QImage> DecodeTrueColour(ByteStream& stream, const Layout& layout) {
+    const int width = layout.Size.width();
+    const int height = layout.Size.height();
+    QImage image(width, height, QImage::Format_RGB888);
+    if (image.isNull() || !stream.SkipTo(layout.PixelStart)) return std::nullopt;
+    const quint64 rowBytes = (quint64(width) * 3 + 3) / 4 * 4;
+    const int rowsAtOnce = int(std::clamp<quint64>((quint64(1) << 18) / rowBytes, 1, quint64(height)));
+    std::vector<uchar> rows(rowBytes * rowsAtOnce);
+    const bool topDown = layout.Info.Height < 0;
+    for (int first = 0; first < height; first += rowsAtOnce) {
+        const int count = std::min(rowsAtOnce, height - first);
+        if (!stream.Take(rows.data(), rowBytes * count)) return std::nullopt;
+        // The bitmap's blue-first pixels turned red-first by Qt's own routine,
+        // which is several times faster than a plain loop.
+        QImage part(rows.data(), width, count, qsizetype(rowBytes), QImage::Format_BGR888);
+        part.rgbSwap();
+        for (int i = 0; i < count; ++i)
+            std::memcpy(image.scanLine(topDown ? first + i : height - 1 - first - i), part.constScanLine(i),
+                        std::size_t(width) * 3);
+    }
+    return image;
+}
+
 }  // namespace
 
 QImage DecodeBitmap(const QByteArray& bytes) {
     const std::optional<Layout> layout = CheckedLayout(bytes, bytes.size());
     if (!layout) Fail();
-    if (!IsRunLength(layout->Info)) return ReadWithQt(bytes);
-    std::optional<QImage> image = DecodeRunLength(bytes, *layout);
+    std::optional<QImage> image;
+    if (IsPlainTrueColour(layout->Info)) {
+        ByteStream stream(bytes, nullptr);
+        image = DecodeTrueColour(stream, *layout);
+    } else if (IsRunLength(layout->Info)) {
+        image = DecodeRunLength(bytes, *layout);
+    } else {
+        return ReadWithQt(bytes);
+    }
     if (!image) Fail();
     return *std::move(image);
+}
+
+QImage DecodeBitmapFile(FileReader& file, qsizetype maxBytes) {
+    constexpr qsizetype HeadBytes = 4096;  // more than a bitmap's headers
+    QByteArray bytes;
+    file.ReadOn(bytes, std::min(HeadBytes, maxBytes));
+    const std::optional<Layout> layout = CheckedLayout(bytes, std::numeric_limits<quint64>::max());
+    if (!layout || layout->PixelStart + layout->PixelBytes > quint64(maxBytes)) Fail();
+    if (IsPlainTrueColour(layout->Info)) {
+        ByteStream stream(bytes, &file);
+        std::optional<QImage> image = DecodeTrueColour(stream, *layout);
+        if (!image) Fail();
+        return *std::move(image);
+    }
+    const auto fileBytes = qsizetype(layout->PixelStart + layout->PixelBytes);
+    if (bytes.size() > fileBytes) bytes.truncate(fileBytes);
+    else file.ReadOn(bytes, fileBytes);
+    return DecodeBitmap(bytes);
 }
 
 QSize BitmapSize(const QByteArray& bytes) {
     const std::optional<Layout> layout = CheckedLayout(bytes, bytes.size());
     if (!layout) Fail();
     return layout->Size;
-}
-
-qsizetype BitmapFileBytes(const QByteArray& head, qsizetype maxBytes) {
-    const std::optional<Layout> layout = CheckedLayout(head, std::numeric_limits<quint64>::max());
-    if (!layout || layout->PixelStart + layout->PixelBytes > quint64(maxBytes)) Fail();
-    return static_cast<qsizetype>(layout->PixelStart + layout->PixelBytes);
 }

@@ -177,8 +177,11 @@ TImage::TImage(TForm* form, const char* name) : TControl(form, name) {
 }
 
 // A picture that covers its whole area hides the window's background there,
-// so the area is opaque and a new picture repaints only itself.
+// so the area is opaque and a new picture repaints only itself. Judged when
+// the area is shown, not before: a hidden window's built-in picture, which a
+// data file may yet replace, is then not even read for its size.
 void TImage::UpdateOpaque() {
+    if (!isVisible()) return;
     const QSize drawn = DrawnSize();
     setAttribute(Qt::WA_OpaquePaintEvent, !Picture.Empty() && Picture.Opaque() && drawn.width() >= width() &&
                                               drawn.height() >= height());
@@ -217,8 +220,12 @@ void TImage::paintEvent(QPaintEvent* event) {
     if (drawn.isEmpty()) return;
     // Scaling a big picture is slow: keep the scaled copy for the next repaint.
     if (scaled_.size() != drawn || scaledGeneration_ != Picture.Generation() + 1) {
-        scaled_ = QPixmap::fromImage(
-            Picture.Image().scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        // Qt's smooth scaling works on 32-bit pixels; a picture of three bytes a
+        // pixel would be scaled by another way, blurring its edges.
+        const QImage& picture = Picture.Image();
+        const QImage scalable =
+            picture.format() == QImage::Format_RGB888 ? picture.convertToFormat(QImage::Format_RGB32) : picture;
+        scaled_ = QPixmap::fromImage(scalable.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         scaledGeneration_ = Picture.Generation() + 1;
     }
     painter.drawPixmap(0, 0, scaled_);

@@ -122,46 +122,54 @@ QString AbsoluteNativePath(const std::string& native) {
 
 [[noreturn]] void FailToOpen(const std::string& native, ErrorCode error) {
     const QString message = QStringLiteral("Cannot open file \"%1\". %2").arg(AbsoluteNativePath(native), SystemText(error));
-    throw PictureError(message.toStdString());
+    throw CannotOpenFile(message.toStdString());
 }
 
-// Closes the file on every way out of ReadFileBytes.
-struct OpenFile {
-    Handle handle;
-    ~OpenFile() {
-        if (handle != NoHandle) Close(handle);
-    }
-};
-
-// Reads on from the end of bytes until the file ends or bytes holds limit bytes.
-void ReadOn(Handle handle, const std::string& native, QByteArray& bytes, qsizetype limit) {
-    // One byte of room past the expected size, so the end of the file shows
-    // without growing the buffer.
-    qsizetype filled = bytes.size();
-    bytes.resize(std::clamp<qint64>(SizeOf(handle) + 1, filled, limit));
-    while (filled < limit) {
-        if (filled == bytes.size()) bytes.resize(std::min<qint64>(qint64(bytes.size()) * 2 + 4096, limit));
-        const qint64 done = ReadSome(handle, bytes.data() + filled, bytes.size() - filled);
+// Reads into `into` until count bytes are read or the file ends; gives how many.
+qsizetype ReadFully(Handle handle, const std::string& native, char* into, qsizetype count) {
+    qsizetype filled = 0;
+    while (filled < count) {
+        const qint64 done = ReadSome(handle, into + filled, count - filled);
         if (done < 0) FailToOpen(native, LastError());
         if (done == 0) break;
         filled += static_cast<qsizetype>(done);
     }
-    bytes.truncate(filled);
+    return filled;
 }
 
 }  // namespace
 
-QByteArray ReadFileBytes(const std::string& native, qsizetype maxBytes, const HeadJudge& judge) {
-    const OpenFile file{OpenForReading(native)};
-    if (file.handle == NoHandle) FailToOpen(native, LastError());
+FileReader::FileReader(const std::string& nativePath) : native_(nativePath), handle_(OpenForReading(nativePath)) {
+    if (handle_ == NoHandle) FailToOpen(native_, LastError());
+}
 
+FileReader::~FileReader() { Close(handle_); }
+
+qsizetype FileReader::Read(char* into, qsizetype count) { return ReadFully(handle_, native_, into, count); }
+
+void FileReader::ReadOn(QByteArray& bytes, qsizetype limit) {
+    // One byte of room past the expected size, so the end of the file shows
+    // without growing the buffer.
+    qsizetype filled = bytes.size();
+    bytes.resize(std::clamp<qint64>(SizeOf(handle_) + 1, filled, limit));
+    while (filled < limit) {
+        if (filled == bytes.size()) bytes.resize(std::min<qint64>(qint64(bytes.size()) * 2 + 4096, limit));
+        const qsizetype done = Read(bytes.data() + filled, bytes.size() - filled);
+        filled += done;
+        if (filled < bytes.size()) break;  // the end of the file
+    }
+    bytes.truncate(filled);
+}
+
+QByteArray ReadFileBytes(const std::string& native, qsizetype maxBytes, const HeadJudge& judge) {
+    FileReader file(native);
     QByteArray bytes;
     if (judge) {
-        ReadOn(file.handle, native, bytes, std::min(judge.HeadBytes, maxBytes));
+        file.ReadOn(bytes, std::min(judge.HeadBytes, maxBytes));
         if (bytes.size() < judge.HeadBytes) return bytes;  // the whole file, or all that may be read
         maxBytes = std::min(maxBytes, judge.BytesWanted(bytes));
         if (bytes.size() >= maxBytes) return bytes.first(maxBytes);
     }
-    ReadOn(file.handle, native, bytes, maxBytes);
+    file.ReadOn(bytes, maxBytes);
     return bytes;
 }

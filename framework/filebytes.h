@@ -1,5 +1,7 @@
-// Reading a data file whole for the picture and cursor loaders.
+// Reading data files for the picture and cursor loaders.
 #pragma once
+
+#include "framework/picturefile.h"
 
 #include <QByteArray>
 
@@ -14,6 +16,38 @@ struct HeadJudge {
     std::function<qsizetype(const QByteArray& head)> BytesWanted;
 
     explicit operator bool() const { return bool(BytesWanted); }
+};
+
+// The failure to open or read a file, as opposed to a file read that holds no
+// valid picture: "Cannot open file \"<absolute native path>\". <system text>".
+struct CannotOpenFile : PictureError {
+    using PictureError::PictureError;
+};
+
+// A data file at a native path (a composed data path resolved with
+// NativePath), opened for reading from its start and closed when destroyed.
+// Failing to open or read it throws CannotOpenFile (a folder fails at the
+// first read).
+class FileReader {
+public:
+    explicit FileReader(const std::string& nativePath);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // Reads the next bytes into `into` until count are read or the file ends;
+    // gives how many were read.
+    qsizetype Read(char* into, qsizetype count);
+    // Appends the next bytes to bytes until it holds limit bytes or the file ends.
+    void ReadOn(QByteArray& bytes, qsizetype limit);
+
+private:
+    std::string native_;
+#ifdef _WIN32
+    void* handle_;
+#else
+    int handle_;
+#endif
 };
 
 // The content of the file at a native path (a composed data path resolved

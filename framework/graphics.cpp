@@ -3,7 +3,7 @@
 #include "framework/picturefile.h"
 
 #include <QBuffer>
-#include <QFile>
+#include <QResource>
 #include <QImageReader>
 #include <QPainter>
 
@@ -84,9 +84,12 @@ bool TPicture::Empty() const { return builtIn_.isEmpty() && image_.isNull(); }
 
 namespace {
 
+// The resource's bytes where the program carries them, not copied: reading a
+// picture's size then touches its header alone.
 QByteArray ResourceBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QResource resource(path);
+    if (resource.compressionAlgorithm() != QResource::NoCompression) return resource.uncompressedData();
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
 }
 
 std::string FormatOf(const QString& path) { return path.section('.', -1).toLower().toStdString(); }

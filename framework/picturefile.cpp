@@ -7,10 +7,15 @@
 #include "exercise/datafiles.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cctype>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,9 +30,14 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // The decoder an extension (without its dot) names, letter case aside.
-PictureKind KindOf(std::string_view extension) {
+std::optional<PictureKind> KindNamed(std::string_view extension) {
     if (EqualIgnoringCase(extension, "bmp")) return PictureKind::Bitmap;
     if (EqualIgnoringCase(extension, "jpg") || EqualIgnoringCase(extension, "jpeg")) return PictureKind::Jpeg;
+    return std::nullopt;
+}
+
+PictureKind KindOf(std::string_view extension) {
+    if (const auto kind = KindNamed(extension)) return *kind;
     throw PictureError("Unknown picture file extension (." + std::string(extension) + ")");
 }
 
@@ -48,18 +58,21 @@ QImage Decode(const QByteArray& bytes, PictureKind kind) {
     return kind == PictureKind::Bitmap ? DecodeBitmap(bytes) : DecodeJpeg(bytes);
 }
 
-// How much of a file is read: a bitmap's headers tell how many bytes it takes,
-// a JPEG is read up to MaxFileBytes; a file whose first bytes start no picture
-// of its kind fails with the decoder's message before the rest is read, so
-// even a huge one costs next to nothing.
-HeadJudge FileJudge(PictureKind kind) {
-    constexpr qsizetype HeadBytes = 4096;  // more than a bitmap's headers
-    if (kind == PictureKind::Bitmap)
-        return {HeadBytes, [](const QByteArray& head) { return BitmapFileBytes(head, MaxFileBytes); }};
-    return {HeadBytes, [](const QByteArray& head) {
-                CheckJpegStart(head);
-                return MaxFileBytes;
-            }};
+// A file whose first bytes start no picture of its kind fails with the
+// decoder's message before the rest is read, so even a huge one costs next to
+// nothing: a bitmap's headers tell how many bytes it takes, a JPEG is read up
+// to MaxFileBytes.
+QImage DecodeFile(const std::string& native, PictureKind kind) {
+    if (kind == PictureKind::Bitmap) {
+        FileReader file(native);
+        return DecodeBitmapFile(file, MaxFileBytes);
+    }
+    constexpr qsizetype HeadBytes = 4096;
+    const HeadJudge judge{HeadBytes, [](const QByteArray& head) {
+                              CheckJpegStart(head);
+                              return MaxFileBytes;
+                          }};
+    return DecodeJpeg(ReadFileBytes(native, MaxFileBytes, judge));
 }
 
 // What decoding an unchanged file gave: its picture while some control still
@@ -93,6 +106,47 @@ void Remember(std::vector<LoadedPicture>& loaded, const QFileInfo& file, const Q
     loaded.push_back({file.absoluteFilePath(), file.size(), file.lastModified(), image, std::move(failure)});
 }
 
+// A file being decoded ahead of its load, on a thread of Qt's pool. The
+// worker notes what the file was before it reads it, the same way a load
+// does, and the load takes the picture only if the file is still that file.
+struct PrefetchedPicture {
+    QString path;  // absolute
+    // Written by the worker before it reads the file; read once decoded is ready.
+    bool isFile = false;
+    qint64 size = 0;
+    QDateTime modified;
+    std::promise<QImage> promise;
+    std::future<QImage> decoded = promise.get_future();
+
+    bool IsOf(const QFileInfo& file) const {
+        return isFile && path == file.absoluteFilePath() && size == file.size() && modified == file.lastModified();
+    }
+};
+
+// The files being decoded ahead, latest last; only the main thread touches the list.
+std::vector<std::shared_ptr<PrefetchedPicture>>& Prefetched() {
+    static std::vector<std::shared_ptr<PrefetchedPicture>> prefetched;
+    return prefetched;
+}
+
+// More are not kept: a prefetched picture that no window asked for is dropped
+// once newer ones come.
+constexpr std::size_t MaxPrefetched = 8;
+
+// The decoding of file started ahead, if it is of the file as it is now:
+// waits for it and gives it, to be taken with get(); else an invalid future.
+std::future<QImage> TakePrefetched(const QFileInfo& file) {
+    auto& prefetched = Prefetched();
+    const auto found = std::ranges::find_if(
+        prefetched, [&](const auto& picture) { return picture->path == file.absoluteFilePath(); });
+    if (found == prefetched.end()) return {};
+    const std::shared_ptr<PrefetchedPicture> picture = *found;
+    prefetched.erase(found);
+    picture->decoded.wait();
+    if (!file.isFile() || !picture->IsOf(file)) return {};
+    return std::move(picture->decoded);
+}
+
 }  // namespace
 
 QImage LoadPictureFile(const std::string& composedPath) {
@@ -107,16 +161,69 @@ QImage LoadPictureFile(const std::string& composedPath) {
             return known->image;
         }
     }
-    const QByteArray bytes = ReadFileBytes(native, MaxFileBytes, FileJudge(kind));
+    std::future<QImage> prefetched = TakePrefetched(file);
     try {
-        const QImage image = Decode(bytes, kind);
+        const QImage image = prefetched.valid() ? prefetched.get() : DecodeFile(native, kind);
         if (file.isFile()) Remember(loaded, file, image, std::nullopt);
         return image;
+    } catch (const CannotOpenFile&) {
+        throw;  // the file may be readable next time, unchanged as it is
     } catch (const PictureError& error) {
         if (file.isFile()) Remember(loaded, file, QImage(), error.Message);
         throw;
     }
 }
+
+namespace {
+
+// Starts decoding one file ahead, unless it is being decoded or was decoded.
+void Prefetch(const std::string& composedPath, const QByteArray& workingFolder) {
+    const std::optional<PictureKind> kind = KindNamed(ExtensionOf(composedPath));
+    std::string native = NativePath(composedPath);
+    if (!kind || native.empty() || workingFolder.isEmpty()) return;
+    // Absolute, so that the worker reads the file meant whatever the working
+    // folder is by the time it runs.
+    if (QDir::isRelativePath(QFile::decodeName(QByteArray::fromStdString(native))))
+        native = workingFolder.toStdString() + '/' + native;
+    const QString path = QFileInfo(QFile::decodeName(QByteArray::fromStdString(native))).absoluteFilePath();
+    auto& prefetched = Prefetched();
+    if (std::ranges::any_of(prefetched, [&](const auto& picture) { return picture->path == path; })) return;
+    if (std::ranges::any_of(LoadedPictures(), [&](const LoadedPicture& picture) { return picture.path == path; }))
+        return;
+
+    auto picture = std::make_shared<PrefetchedPicture>();
+    picture->path = path;
+    prefetched.push_back(picture);
+    QThreadPool::globalInstance()->start([picture, native, kind = *kind] {
+        const QFileInfo file(picture->path);
+        picture->isFile = file.isFile();
+        picture->size = file.size();
+        picture->modified = file.lastModified();
+        try {
+            picture->promise.set_value(DecodeFile(native, kind));
+        } catch (...) {
+            picture->promise.set_exception(std::current_exception());
+        }
+    });
+}
+
+}  // namespace
+
+void PrefetchPictureFiles(const std::vector<std::string>& composedPaths) {
+    const QByteArray workingFolder = QFile::encodeName(QDir::currentPath());
+    for (const std::string& composedPath : composedPaths) {
+        try {
+            Prefetch(composedPath, workingFolder);
+        } catch (const std::exception&) {
+            // Not decoded ahead: the load will meet the failure and report it.
+        }
+    }
+    auto& prefetched = Prefetched();
+    if (prefetched.size() > MaxPrefetched)
+        prefetched.erase(prefetched.begin(), prefetched.end() - std::ptrdiff_t(MaxPrefetched));
+}
+
+void DropPrefetchedPictures() { Prefetched().clear(); }
 
 QImage DecodePicture(const QByteArray& bytes, std::string_view format) { return Decode(bytes, KindOf(format)); }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // A picture load failure. Message (also what()) is the exact UTF-8 text the
 // error box shows, without a final full stop.
@@ -46,13 +47,31 @@ constexpr qint64 MaxPicturePixels = qint64(1) << 26;
 // decoded again.
 QImage LoadPictureFile(const std::string& composedPath);
 
+// Starts decoding the picture files at these composed paths on threads of Qt's
+// pool, so that LoadPictureFile, asked for one of them later, waits at most for
+// the rest of its decoding. LoadPictureFile takes what the decoding gave (the
+// picture, or the failure with its message) only if the file is unchanged
+// since the decoding started, else it decodes the file itself; so each load
+// gives what it would have given alone, in the order the loads are made. Paths
+// with an unknown extension, files decoded already and files being decoded
+// are passed over, and so is a path that cannot even be resolved (its load
+// reports the failure); nothing is thrown. The newest few are kept; older ones
+// no load asked for are dropped.
+void PrefetchPictureFiles(const std::vector<std::string>& composedPaths);
+
+// Drops the pictures decoded ahead that no load has taken (their decoding
+// ends on its own).
+void DropPrefetchedPictures();
+
 // The same decoders on bytes already in memory (pictures built into the
 // program, fuzz targets). format is "bmp", "jpg" or "jpeg", letter case aside.
 // Fails as LoadPictureFile does once the file is read.
 //
-// Formats: a bitmap keeps the format Qt's reader gives (Format_Mono or
-// Format_Indexed8 for palette bitmaps, Format_RGB32 or Format_ARGB32 else); a
-// JPEG comes as Format_RGB32, or Format_Grayscale8 for a grayscale JPEG.
+// Formats: an uncompressed 24-bit bitmap comes as Format_RGB888, three bytes a
+// pixel as in the file; any other bitmap keeps the format Qt's reader gives
+// (Format_Mono or Format_Indexed8 for palette bitmaps, Format_RGB32 or
+// Format_ARGB32 else); a JPEG comes as Format_RGB32, or Format_Grayscale8 for
+// a grayscale JPEG.
 QImage DecodePicture(const QByteArray& bytes, std::string_view format);
 
 // The picture's size from its header alone, without decoding the pixels (to

@@ -1,6 +1,7 @@
 #include "windows/Velmora_pros.h"
 
 #include "exercise/trainer.h"
+#include "framework/picturefile.h"
 #include "pictures/pictures.h"
 #include "windows/Velmora_main.h"
 #include "windows/Velmora_no.h"
@@ -37,8 +38,15 @@ void TPros::FormCreate() {
 }
 
 void TPros::FormShow() {
-    ShowExercisePicture(Image1, OpenSeries());
+    ShowQuestion(OpenSeries());
     ComboBox1->SetText(NoAnswer);
+}
+
+// The question's picture; the pictures the answer can lead to are decoded
+// meanwhile, while the pupil thinks.
+void TPros::ShowQuestion(const std::string& picturePath) {
+    ShowExercisePicture(Image1, picturePath);
+    AfterDrawing(this, [] { PrefetchPictureFiles(NextPicturePaths()); });
 }
 
 void TPros::SpeedButton1Click() {
@@ -50,7 +58,7 @@ void TPros::SpeedButton1Click() {
         ShowMessage(SeriesCompleteMessage);
         Close();
     } else {
-        ShowExercisePicture(Image1, result.PicturePath);
+        ShowQuestion(result.PicturePath);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "framework/vcl.h"
 
+#include <string>
+
 class TPros : public TForm {
 public:
     TPros();
@@ -22,6 +24,9 @@ public:
     void SpeedButton2Click();
     void SpeedButton1Click();
     void SpeedButton3Click();
+
+private:
+    void ShowQuestion(const std::string& picturePath);
 };
 
 extern TPros* Pros;

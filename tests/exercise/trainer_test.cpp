@@ -203,6 +203,27 @@ TEST_F(Trainer, WrongAnswersRotateOnlyFromTheTextFour) {
     ExpectPosition("2", "1");
 }
 
+// The pictures decoded ahead are those the next check goes to: a right answer
+// first, then a wrong one, from any position.
+TEST_F(Trainer, NextPicturePathsAreThoseTheNextCheckShows) {
+    PutAnswers(3, 3, "1");
+    StartSeries(3);
+    for (const char* position : {"1 1", "2 4", "3 2"}) {
+        SCOPED_TRACE(position);
+        for (const char* answer : {"1", "?"}) {
+            Put("data/tests/1.Ovipr", position);
+            OpenSeries();
+            const std::vector<std::string> next = NextPicturePaths();
+            ASSERT_EQ(next.size(), 2u);
+            EXPECT_EQ(CheckAnswer(answer).PicturePath, next[answer == std::string("1") ? 0 : 1]);
+        }
+    }
+
+    TrainerSeries.QuestionNo.clear();  // no position: nothing to decode ahead
+    TrainerSeries.VariantNo.clear();
+    EXPECT_TRUE(NextPicturePaths().empty());
+}
+
 TEST_F(Trainer, TheLengthIsReadAtEveryCheck) {
     PutAnswers(4, 12, "1");
     StartSeries(4);

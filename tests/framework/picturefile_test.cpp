@@ -4,6 +4,7 @@
 #include "support/tempdatafolder.h"
 
 #include <QPainter>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <chrono>
@@ -141,7 +142,7 @@ TEST_F(PictureFiles, PathsAndExtensionsIgnoreLetterCase) {
 
     ExpectQuarters(LoadPictureFile("data\\pict\\velmora.jpg"));
     ExpectQuarters(LoadPictureFile("data\\pict\\logo.jpeg"));
-    EXPECT_EQ(LoadPictureFile("data\\Study\\txt.bmp"), Gradient());
+    EXPECT_EQ(LoadPictureFile("data\\Study\\txt.bmp").convertToFormat(QImage::Format_RGB32), Gradient());
 }
 
 // A pipe in a picture's place is refused at once instead of waiting for a writer.
@@ -169,6 +170,30 @@ TEST_F(PictureFiles, AnUnchangedFileLoadedAgainSharesItsPicture) {
 
     std::filesystem::remove("data/pict/velmora.jpg");
     EXPECT_THROW(LoadPictureFile("data\\pict\\velmora.jpg"), PictureError);
+}
+
+// A picture decoded ahead is what the load gives, picture or failure, only
+// while its file is unchanged; a file changed since is decoded anew.
+TEST_F(PictureFiles, PicturesDecodedAheadAreTakenOnlyFromUnchangedFiles) {
+    Put("data/pict/logo.jpg", EncodeJpeg(Quarters(), JpegKind::Baseline).toStdString());
+    Put("data/spr/1.bmp", "no bitmap");
+    PrefetchPictureFiles({"data\\pict\\logo.jpg", "Data\\Spr\\1.BMP", "data\\pict\\logo.png"});
+    ExpectQuarters(LoadPictureFile("data\\pict\\logo.jpg"));
+    EXPECT_EQ(LoadOutcome("data\\spr\\1.bmp"), NotABitmap);
+    EXPECT_EQ(LoadOutcome("data\\pict\\logo.png"), "Unknown picture file extension (.png)");
+
+    Put("data/pict/velmora.jpg", EncodeJpeg(Quarters(), JpegKind::Baseline).toStdString());
+    PrefetchPictureFiles({"data\\pict\\velmora.jpg"});
+    QThreadPool::globalInstance()->waitForDone();
+    Put("data/pict/velmora.jpg", QtBitmap(Gradient()).toStdString());  // changed before the load
+    EXPECT_EQ(LoadOutcome("data\\pict\\velmora.jpg"), JpegError(JERR_NO_SOI));
+
+    Put("data/Study/txt.bmp", QtBitmap(Gradient()).toStdString());
+    PrefetchPictureFiles({"data\\Study\\txt.bmp"});
+    QThreadPool::globalInstance()->waitForDone();
+    std::filesystem::remove("data/Study/txt.bmp");
+    EXPECT_EQ(LoadOutcome("data\\Study\\txt.bmp"), CannotOpen("data/Study/txt.bmp", ENOENT));
+    DropPrefetchedPictures();
 }
 
 // A picture that failed is not decoded again while its file is unchanged, so
@@ -206,7 +231,7 @@ TEST_F(PictureFiles, HugeFilesAreReadOnlyAsFarAsTheirPictureNeeds) {
 
     EXPECT_EQ(LoadOutcome("data\\pict\\zeros.bmp"), NotABitmap);
     EXPECT_EQ(LoadOutcome("data\\pict\\zeros.jpg"), JpegError(JERR_NO_SOI));
-    EXPECT_EQ(LoadPictureFile("data\\pict\\tail.bmp"), Gradient());
+    EXPECT_EQ(LoadPictureFile("data\\pict\\tail.bmp").convertToFormat(QImage::Format_RGB32), Gradient());
 }
 
 // Past PATH_MAX the message still names the file by its full path, from the
@@ -236,10 +261,10 @@ TEST_F(PictureFiles, BitmapsDecodeToTheirPixels) {
         QImage expected;
         QImage::Format format;
     } cases[] = {
-        {"24 bits", QtBitmap(Gradient()), Gradient(), QImage::Format_RGB32},
+        {"24 bits", QtBitmap(Gradient()), Gradient(), QImage::Format_RGB888},
         {"8 bits with a palette", QtBitmap(PaletteStripes()), PaletteStripes().convertToFormat(QImage::Format_RGB32),
          QImage::Format_Indexed8},
-        {"top-down", TopDownBitmap(), FromRows({{Red, Green}, {Blue, White}}), QImage::Format_RGB32},
+        {"top-down", TopDownBitmap(), FromRows({{Red, Green}, {Blue, White}}), QImage::Format_RGB888},
         {"run-length encoded", RunLengthBitmap(), FromRows({{Blue, Blue, Blue, Blue}, {Red, Red, Red, Red}}),
          QImage::Format_Indexed8},
         {"run-length encoded in 4 bits", RunLengthBitmap4(), FromRows({{Blue, Red, White, qRgb(0, 0, 0)}, {Red, Blue, Red, Blue}}),
@@ -255,6 +280,20 @@ TEST_F(PictureFiles, BitmapsDecodeToTheirPixels) {
         EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), c.expected);
         EXPECT_EQ(PictureSize(c.bytes, "bmp"), c.expected.size());
     }
+}
+
+// A 24-bit bitmap file is decoded in parts of a few rows as it is read: one
+// of many parts, its rows padded, comes whole and the right way up, and one
+// that ends a byte early fails like any cut bitmap.
+TEST_F(PictureFiles, LargeBitmapFilesDecodeWholeOrFail) {
+    QImage large(601, 1000, QImage::Format_RGB32);
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x) large.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    const QByteArray bytes = QtBitmap(large);
+    Put("data/spr/1.bmp", bytes.toStdString());
+    EXPECT_EQ(LoadPictureFile("data\\spr\\1.bmp").convertToFormat(QImage::Format_RGB32), large);
+    Put("data/spr/1.bmp", bytes.chopped(1).toStdString());
+    EXPECT_EQ(LoadOutcome("data\\spr\\1.bmp"), NotABitmap);
 }
 
 // Any cut, in the headers, the palette or the pixels, fails: the bitmap never
