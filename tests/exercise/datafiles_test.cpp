@@ -3,7 +3,11 @@
 
 #include <climits>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -137,19 +141,65 @@ TEST_F(DataFiles, MissingFilesAndFoldersGiveTheirCodes) {
     EXPECT_IO_ERROR(ReadLines("data\\file\\1.txt"), 3, "Invalid filename");
     EXPECT_IO_ERROR(WriteTextFile("data\\kontr\\n.OviKontr", "3"), 3, "Invalid filename");
     EXPECT_FALSE(std::filesystem::exists("data/kontr"));
-    // A folder where a file is expected: the system's own code.
+    // A folder where a file is expected: Windows refuses to open it; Linux
+    // opens it and fails to read it, with its own code.
+#ifdef _WIN32
+    EXPECT_IO_ERROR(ReadFirstLine("data\\tests"), 5, "File access denied");
+#else
     EXPECT_IO_ERROR(ReadFirstLine("data\\tests"), 21, "I/O error 21");
+#endif
 }
 
 // A pipe or a device in a data file's place is refused at once: waiting for a
 // writer, or reading an endless device, would hold the program up for good.
 TEST_F(DataFiles, PipesAndDevicesAreRefusedWithoutWaiting) {
+#ifdef _WIN32
+    GTEST_SKIP() << "mkfifo and /dev/zero are Linux's; Windows devices: WindowsDevicesAreRefused";
+#else
     std::filesystem::create_directories("data/tests");
     ASSERT_EQ(::mkfifo("data/tests/n.Ovipr", 0600), 0);
     EXPECT_IO_ERROR(ReadIntegers("data\\tests\\n.Ovipr", 1), 5, "File access denied");
     EXPECT_THROW(WriteTextFile("data\\tests\\n.Ovipr", "7"), IoError);
     std::filesystem::create_symlink("/dev/zero", "data/tests/k.Ovipr");
     EXPECT_IO_ERROR(ReadLines("data\\tests\\k.Ovipr"), 5, "File access denied");
+#endif
+}
+
+// Every folder on Windows holds the devices NUL, CON, COM1...: one in a data
+// file's place is neither read as an empty file nor written.
+TEST_F(DataFiles, WindowsDevicesAreRefused) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows devices; Linux pipes and devices: PipesAndDevicesAreRefusedWithoutWaiting";
+#else
+    std::filesystem::create_directories("data/tests");
+    EXPECT_IO_ERROR(ReadIntegers("data\\tests\\NUL", 1), 5, "File access denied");
+    EXPECT_IO_ERROR(ReadLines("data\\tests\\nul.txt"), 5, "File access denied");
+    EXPECT_IO_ERROR(WriteTextFile("data\\tests\\NUL", "7"), 5, "File access denied");
+#endif
+}
+
+// Windows's own failures: a read-only file written, and a file that another
+// program holds open without sharing (code 32, a sharing violation).
+TEST_F(DataFiles, WindowsAccessAndSharingFailuresGiveTheirCodes) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows file attributes and share modes";
+#else
+    Put("data/tests/k.Ovipr", "12");
+    ASSERT_TRUE(SetFileAttributesA("data\\tests\\k.Ovipr", FILE_ATTRIBUTE_READONLY));
+    EXPECT_IO_ERROR(WriteTextFile("data\\tests\\k.Ovipr", "6"), 5, "File access denied");
+    EXPECT_EQ(ReadIntegers("data\\tests\\k.Ovipr", 1), std::vector<int32_t>{12});
+    SetFileAttributesA("data\\tests\\k.Ovipr", FILE_ATTRIBUTE_NORMAL);
+
+    Put("data/tests/1.Ovipr", "1 1");
+    const HANDLE held = CreateFileA("data\\tests\\1.Ovipr", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_IO_ERROR(WriteTextFile("data\\tests\\1.Ovipr", "1 1"), 32, "I/O error 32");
+    EXPECT_IO_ERROR(ReadIntegers("data\\tests\\1.Ovipr", 2), 32, "I/O error 32");
+    EXPECT_IO_ERROR(ReadFirstLine("data\\tests\\1.Ovipr"), 32, "I/O error 32");
+    CloseHandle(held);
+    EXPECT_EQ(ReadIntegers("data\\tests\\1.Ovipr", 2), (std::vector<int32_t>{1, 1}));
+#endif
 }
 
 TEST(IoErrorMessages, FollowTheMessageTable) {
@@ -169,6 +219,8 @@ TEST_F(DataFiles, NativePathTreatsBackslashesAsSeparatorsAndIgnoresCase) {
     Put("data/tests/1.Ovipr", "");
     Put("data/spr/1.bmp", "");
     Put("data/Study/txt.bmp", "");
+#ifndef _WIN32
+    // How the composed paths map onto Linux's names.
     const std::pair<std::string, std::string> cases[] = {
         {"data\\tests\\\\5\\124.bmp", "data/tests/5/124.bmp"},
         {"DATA\\TESTS\\1.ovipr", "data/tests/1.Ovipr"},
@@ -178,7 +230,12 @@ TEST_F(DataFiles, NativePathTreatsBackslashesAsSeparatorsAndIgnoresCase) {
         {"data\\tests\\New.txt", "data/tests/New.txt"},
     };
     for (const auto& [composed, native] : cases) EXPECT_EQ(NativePath(composed), native) << composed;
+#endif
+    // On either system the composed path reaches the file, for reading and
+    // for writing (on Windows the file system itself takes it as it is).
     EXPECT_EQ(ReadFirstLine("DATA\\Tests\\\\5\\124.BMP"), "");
+    WriteTextFile("DATA\\TESTS\\1.ovipr", "1 1");
+    EXPECT_EQ(Get("data/tests/1.Ovipr"), "1 1");
 }
 
 TEST(ItemPaths, AreJoinedAsComposed) {

@@ -11,9 +11,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cerrno>
-#include <cstring>
-
 void ProgramTest::SetUp() {
     TempDataFolder::SetUp();
     dialogs = &RecordDialogs();
@@ -82,7 +79,7 @@ void ProgramTest::WhenUsable(const TForm* form, std::function<void()> action) {
 
 void ProgramTest::Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
 
-std::string ProgramTest::CannotOpenText(const std::string& path) {
+std::string ProgramTest::CannotOpenText(const std::string& path, OpenFailure failure) {
     const QString full = QDir::toNativeSeparators(QDir::current().absoluteFilePath(QString::fromStdString(path)));
-    return "Cannot open file \"" + full.toStdString() + "\". " + std::strerror(ENOENT) + ".";
+    return "Cannot open file \"" + full.toStdString() + "\". " + SystemText(failure) + ".";
 }
