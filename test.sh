@@ -2,9 +2,10 @@
 # Sets up what is missing, builds everything into build/ and runs every test;
 # then runs the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/) and fuzzes every reader of outside
-# input for a few seconds each (build-fuzz/), and last takes the picture tour:
-# the real program in a virtual display, driven through every window. Any
-# failure or report fails it.
+# input for a few seconds each (build-fuzz/), takes the picture tour: the real
+# program in a virtual display, driven through every window; and last builds
+# the program for Windows and runs the whole suite again there, under wine
+# (build-windows/, see scripts/windows.sh). Any failure or report fails it.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,3 +17,4 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
 scripts/sanitize.sh
 scripts/fuzz.sh 7
 scripts/tour.sh build/tour
+scripts/windows.sh

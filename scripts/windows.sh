@@ -71,16 +71,16 @@ if [ -z "${VELMORA_WINDOWS_INSIDE:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
-# Wine: a prefix of its own beside the build, quiet, in Russian; one
-# wineserver kept running for the whole run, so that each program starts fast.
+# Wine: a prefix of its own beside the build, quiet, in Russian. One
+# wineserver runs for the whole run with wine's own services started here, on
+# /dev/null: started by the first test instead, they would hold its output
+# open and ctest would wait for them. Each program then also starts fast.
 export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=ru_RU.UTF-8
 mkdir -p "$out"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Creating the wine prefix"
-  wineboot --init </dev/null >/dev/null 2>&1
-fi
-wineserver --persistent </dev/null >/dev/null 2>&1 &
+wineserver --persistent </dev/null >/dev/null 2>&1
 trap 'wineserver --kill 2>/dev/null || true' EXIT
+[ -f "$WINEPREFIX/system.reg" ] || echo "Creating the wine prefix"
+wineboot --init </dev/null >/dev/null 2>&1
 
 cmake -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$VELMORA_MINGW_PREFIX" \
@@ -110,6 +110,7 @@ rm -rf "$package" "$out/Velmora-windows.zip"
 mkdir -p "$package"
 $triple-strip -o "$package/Velmora.exe" "$out/build/Velmora.exe"
 cp -r "$out/build/demo/data" "$package/"
-sed 's/$/\r/' scripts/windows/README.txt >"$package/README.txt"
+# UTF-8 with a byte-order mark and CR LF line ends, as Notepad reads it best.
+{ printf '\xEF\xBB\xBF'; sed 's/$/\r/' scripts/windows/README.txt; } >"$package/README.txt"
 (cd "$out" && cmake -E tar cf Velmora-windows.zip --format=zip Velmora)
 echo "Portable zip: $out/Velmora-windows.zip"

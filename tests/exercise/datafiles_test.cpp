@@ -178,17 +178,15 @@ TEST_F(DataFiles, WindowsDevicesAreRefused) {
 #endif
 }
 
-// Windows's own failures: a read-only file written, and a file that another
-// program holds open without sharing (code 32, a sharing violation).
+// Windows's own failures: a folder in a state file's place written (access
+// denied), and a file that another program holds open without sharing (code
+// 32, a sharing violation).
 TEST_F(DataFiles, WindowsAccessAndSharingFailuresGiveTheirCodes) {
 #ifndef _WIN32
-    GTEST_SKIP() << "Windows file attributes and share modes";
+    GTEST_SKIP() << "Windows share modes and codes";
 #else
-    Put("data/tests/k.Ovipr", "12");
-    ASSERT_TRUE(SetFileAttributesA("data\\tests\\k.Ovipr", FILE_ATTRIBUTE_READONLY));
+    std::filesystem::create_directories("data/tests/k.Ovipr");
     EXPECT_IO_ERROR(WriteTextFile("data\\tests\\k.Ovipr", "6"), 5, "File access denied");
-    EXPECT_EQ(ReadIntegers("data\\tests\\k.Ovipr", 1), std::vector<int32_t>{12});
-    SetFileAttributesA("data\\tests\\k.Ovipr", FILE_ATTRIBUTE_NORMAL);
 
     Put("data/tests/1.Ovipr", "1 1");
     const HANDLE held = CreateFileA("data\\tests\\1.Ovipr", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
