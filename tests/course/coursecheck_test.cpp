@@ -225,7 +225,11 @@ TEST_F(CourseCheck, SummaryCountsErrorsAndWarnings) {
     EXPECT_EQ(Summary(findings, Language::Russian, "course"), "course: ошибок: 2, предупреждений: 1");
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+TEST(LanguageVariables, RussianWhenTheFirstSetVariableSaysRu) {
+    GTEST_SKIP() << "Linux's language variables; on Windows the user's interface language decides";
+}
+#else
 // The variables of the system's language, set for one test and put back after it.
 class LanguageVariables : public ::testing::Test {
 protected:
