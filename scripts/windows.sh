@@ -49,7 +49,7 @@ if [ -z "${VELMORA_WINDOWS_INSIDE:-}" ]; then
 
   # The library cache, named after every version that goes into it.
   version() { dpkg-query -W -f='${Version}' "$1"; }
-  recipe=$(cat scripts/windows/build-libs.sh scripts/windows/qt.cmake scripts/windows/qt-*.patch \
+  recipe=$(cat scripts/windows/build-libs.sh scripts/windows/qt.cmake $(find scripts/windows -name 'qt-*.patch' | sort) \
     cmake/mingw-w64.cmake | sha1sum | cut -c1-10)
   key="qt$(version qt6-base-dev)-jpeg$(version libjpeg-dev)-gtest$(version googletest)"
   key+="-bench$(version libbenchmark-dev)-gcc$(version g++-mingw-w64-x86-64-posix)-$recipe"

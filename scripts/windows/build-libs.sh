@@ -40,7 +40,7 @@ build() {
 source_of libjpeg-turbo
 build libjpeg libjpeg-turbo -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF
 
-build googletest /usr/src/googletest -Dgtest_disable_pthreads=OFF
+build googletest /usr/src/googletest
 
 source_of benchmark
 # Debian's patch stops it from reading the version from git; 0.0.0 makes it
