@@ -4,26 +4,23 @@
 # scripts/windows/build-libs.sh as cmake's initial cache.
 set(BUILD_SHARED_LIBS OFF CACHE BOOL "")
 set(CMAKE_BUILD_TYPE Release CACHE STRING "")
-set(QT_BUILD_EXAMPLES OFF CACHE BOOL "")
-set(QT_BUILD_TESTS OFF CACHE BOOL "")
-set(QT_BUILD_BENCHMARKS OFF CACHE BOOL "")
 
-foreach(module concurrent dbus network opengl printsupport sql xml)
-  set(FEATURE_${module} OFF CACHE BOOL "")
-endforeach()
-
-# Velmora decodes JPEG with its own libjpeg; Qt's plugin would bring a second
-# copy of the library into the same program.
-set(FEATURE_jpeg OFF CACHE BOOL "")
-# Debian's source leaves out the Wintab header that tablet input needs.
-set(FEATURE_tabletevent OFF CACHE BOOL "")
-# Text is drawn by the Windows font engines; no FreeType, no fontconfig.
-set(FEATURE_freetype OFF CACHE BOOL "")
-set(FEATURE_vulkan OFF CACHE BOOL "")
-set(FEATURE_zstd OFF CACHE BOOL "")
-set(FEATURE_icu OFF CACHE BOOL "")
-set(FEATURE_direct2d OFF CACHE BOOL "")
-# Bundled third-party code only: nothing from the host may slip in.
-foreach(library zlib pcre2 harfbuzz png doubleconversion libb2 textmarkdownreader)
-  set(FEATURE_system_${library} OFF CACHE BOOL "")
+set(left_out
+  QT_BUILD_EXAMPLES QT_BUILD_TESTS QT_BUILD_BENCHMARKS
+  # the modules Velmora does not use
+  FEATURE_concurrent FEATURE_dbus FEATURE_network FEATURE_opengl FEATURE_printsupport FEATURE_sql FEATURE_xml
+  # Velmora decodes JPEG with its own libjpeg; Qt's plugin would bring a second
+  # copy of the library into the same program.
+  FEATURE_jpeg
+  # Debian's source leaves out the Wintab header that tablet input needs.
+  FEATURE_tabletevent
+  # Text is drawn by the Windows font engines: no FreeType, no fontconfig.
+  FEATURE_freetype
+  FEATURE_vulkan FEATURE_zstd FEATURE_icu FEATURE_direct2d
+  # Bundled third-party code only: nothing from the host may slip in.
+  FEATURE_system_zlib FEATURE_system_pcre2 FEATURE_system_harfbuzz FEATURE_system_png
+  FEATURE_system_doubleconversion FEATURE_system_libb2 FEATURE_system_textmarkdownreader
+)
+foreach(option IN LISTS left_out)
+  set(${option} OFF CACHE BOOL "")
 endforeach()
