@@ -29,9 +29,17 @@ const Handle NoHandle = INVALID_HANDLE_VALUE;
 
 ErrorCode LastError() { return GetLastError(); }
 
+// Only files open: a device in a picture's place ("NUL", "COM1", which any
+// folder holds) is refused as not to be read.
 Handle OpenForReading(const std::string& native) {
-    return CreateFileA(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const Handle handle = CreateFileA(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != NoHandle && GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return NoHandle;
+    }
+    return handle;
 }
 
 qint64 SizeOf(Handle handle) {
@@ -126,9 +134,9 @@ QString AbsoluteNativePath(const std::string& native) {
 }
 
 // Closes the file on every way out of ReadFileBytes.
-struct OpenFile {
+struct FileCloser {
     Handle handle;
-    ~OpenFile() {
+    ~FileCloser() {
         if (handle != NoHandle) Close(handle);
     }
 };
@@ -152,7 +160,7 @@ void ReadOn(Handle handle, const std::string& native, QByteArray& bytes, qsizety
 }  // namespace
 
 QByteArray ReadFileBytes(const std::string& native, qsizetype maxBytes, const HeadJudge& judge) {
-    const OpenFile file{OpenForReading(native)};
+    const FileCloser file{OpenForReading(native)};
     if (file.handle == NoHandle) FailToOpen(native, LastError());
 
     QByteArray bytes;

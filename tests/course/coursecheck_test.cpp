@@ -2,6 +2,7 @@
 
 #include "exercise/datafiles.h"
 #include "exercise/trainer.h"
+#include "support/systemtext.h"
 #include "support/tempdatafolder.h"
 #include "support/testpictures.h"
 
@@ -15,8 +16,10 @@
 #include <cstring>
 #include <functional>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
+#endif
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -245,10 +248,12 @@ TEST_F(CourseCheck, ReportsEveryDefectOfABrokenCourseInTheOrderTheProgramMeetsTh
 TEST_F(CourseCheck, OddAndHugeFilesAreReportedAndTheCheckGoesOn) {
     fs::remove("data/tests/2/11.bmp");
     fs::create_directory("data/tests/2/11.bmp");
+#ifndef _WIN32  // Windows has neither pipes in folders nor links to devices
     fs::remove("data/tests/5/32.bmp");
     ASSERT_EQ(::mkfifo("data/tests/5/32.bmp", 0600), 0);
     fs::remove("data/kontr/1/1.bmp");
     fs::create_symlink("/dev/zero", "data/kontr/1/1.bmp");
+#endif
     PutSparse("data/Study/txt.bmp", FourGigabytes);
     PutSparse("data/pict/logo.jpg", FourGigabytes);
     PutSparse("data/text/text.txt", FourGigabytes);
@@ -256,8 +261,8 @@ TEST_F(CourseCheck, OddAndHugeFilesAreReportedAndTheCheckGoesOn) {
     PutSparse("data/kontr/5/5.txt", FourGigabytes);
     Put("data/kontr/n.OviKontr", "9");  // the last file the checker looks at
 
-    const auto cannotOpen = [](const char* file, int error) {
-        return "Cannot open file \"" + (fs::current_path() / file).string() + "\". " + std::strerror(error);
+    const auto cannotOpen = [](const char* file, const std::string& systemText) {
+        return "Cannot open file \"" + (fs::current_path() / file).make_preferred().string() + "\". " + systemText;
     };
     const std::string zeros = "\\0";
     const struct {
@@ -269,14 +274,16 @@ TEST_F(CourseCheck, OddAndHugeFilesAreReportedAndTheCheckGoesOn) {
         {"data/text/text.txt", Problem::HintNotWindows1251, {"00", "0"}},
         {"data/pict/logo.jpg", Problem::PictureDoesNotLoad, {"JPEG error #" + std::to_string(JERR_NO_SOI)}},
         {"data/Study/txt.bmp", Problem::PictureDoesNotLoad, {"Bitmap image is not valid"}},
-        {"data/tests/2/11.bmp", Problem::PictureDoesNotLoad, {cannotOpen("data/tests/2/11.bmp", EISDIR)}},
+        {"data/tests/2/11.bmp", Problem::PictureDoesNotLoad, {cannotOpen("data/tests/2/11.bmp", SystemText(OpenFailure::Folder))}},
         {"data/tests/3/11.txt", Problem::TrainerAnswerNotAChoice, {[&] {
              std::string shown;
              for (int i = 0; i < 24; ++i) shown += zeros;
              return shown + "...";
          }()}},
-        {"data/tests/5/32.bmp", Problem::PictureDoesNotLoad, {cannotOpen("data/tests/5/32.bmp", EACCES)}},
-        {"data/kontr/1/1.bmp", Problem::PictureDoesNotLoad, {cannotOpen("data/kontr/1/1.bmp", EACCES)}},
+#ifndef _WIN32
+        {"data/tests/5/32.bmp", Problem::PictureDoesNotLoad, {cannotOpen("data/tests/5/32.bmp", std::strerror(EACCES))}},
+        {"data/kontr/1/1.bmp", Problem::PictureDoesNotLoad, {cannotOpen("data/kontr/1/1.bmp", std::strerror(EACCES))}},
+#endif
         {"data/kontr/5/5.txt", Problem::TestAnswerNotAChoice, {"0"}},
         {"data/kontr/n.OviKontr", Problem::StateValueUnusual, {"9", "1-5"}},
     };
@@ -298,7 +305,11 @@ TEST_F(CourseCheck, SummaryCountsErrorsAndWarnings) {
     EXPECT_EQ(Summary(findings, Language::Russian, "course"), "course: ошибок: 2, предупреждений: 1");
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+TEST(LanguageVariables, RussianWhenTheFirstSetVariableSaysRu) {
+    GTEST_SKIP() << "Linux's language variables; on Windows the user's interface language decides";
+}
+#else
 // The variables of the system's language, set for one test and put back after it.
 class LanguageVariables : public ::testing::Test {
 protected:

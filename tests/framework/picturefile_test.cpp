@@ -1,5 +1,6 @@
 #include "framework/picturefile.h"
 
+#include "support/systemtext.h"
 #include "support/testpictures.h"
 #include "support/tempdatafolder.h"
 
@@ -12,8 +13,10 @@
 #include <cstring>
 #include <filesystem>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -45,9 +48,9 @@ std::string JpegError(int code) { return "JPEG error #" + std::to_string(code); 
 
 const std::string NotABitmap = "Bitmap image is not valid";
 
-std::string CannotOpen(const std::string& relativePath, int error) {
-    const auto path = std::filesystem::current_path() / relativePath;
-    return "Cannot open file \"" + path.string() + "\". " + std::strerror(error);
+std::string CannotOpen(const std::string& relativePath, OpenFailure failure) {
+    const auto path = (std::filesystem::current_path() / relativePath).make_preferred();
+    return "Cannot open file \"" + path.string() + "\". " + SystemText(failure);
 }
 
 // Every pixel a colour of its own, on an odd width so rows carry padding.
@@ -113,10 +116,10 @@ TEST_F(PictureFiles, FailuresGiveTheFrameworkMessages) {
         std::string path;
         std::string message;
     } cases[] = {
-        {"data\\pict\\logo.jpg", CannotOpen("data/pict/logo.jpg", ENOENT)},
-        {"data\\nowhere\\logo.jpg", CannotOpen("data/nowhere/logo.jpg", ENOENT)},
-        {"data\\tests\\\\5\\124.bmp", CannotOpen("data/tests/5/124.bmp", ENOENT)},
-        {"data\\pict\\folder.bmp", CannotOpen("data/pict/folder.bmp", EISDIR)},
+        {"data\\pict\\logo.jpg", CannotOpen("data/pict/logo.jpg", OpenFailure::MissingFile)},
+        {"data\\nowhere\\logo.jpg", CannotOpen("data/nowhere/logo.jpg", OpenFailure::MissingFolder)},
+        {"data\\tests\\\\5\\124.bmp", CannotOpen("data/tests/5/124.bmp", OpenFailure::MissingFolder)},
+        {"data\\pict\\folder.bmp", CannotOpen("data/pict/folder.bmp", OpenFailure::Folder)},
         {"data\\pict\\logo.png", "Unknown picture file extension (.png)"},
         {"data\\pict\\text.Gif", "Unknown picture file extension (.Gif)"},
         {"data\\pict\\logo", "Unknown picture file extension (.)"},
@@ -146,6 +149,9 @@ TEST_F(PictureFiles, PathsAndExtensionsIgnoreLetterCase) {
 
 // A pipe in a picture's place is refused at once instead of waiting for a writer.
 TEST_F(PictureFiles, APipeIsRefusedWithoutWaiting) {
+#ifdef _WIN32
+    GTEST_SKIP() << "mkfifo is Linux's; Windows devices: ADeviceIsRefused";
+#else
     std::filesystem::create_directories("data/pict");
     ASSERT_EQ(::mkfifo("data/pict/logo.jpg", 0600), 0);
     try {
@@ -154,6 +160,22 @@ TEST_F(PictureFiles, APipeIsRefusedWithoutWaiting) {
     } catch (const PictureError& error) {
         EXPECT_EQ(std::string(error.what()).rfind("Cannot open file \"", 0), 0u) << error.what();
     }
+#endif
+}
+
+// Every folder on Windows holds the devices NUL, CON, COM1..., with any
+// extension: one named as a picture is refused, not read as an empty file.
+TEST_F(PictureFiles, ADeviceIsRefused) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows devices; Linux pipes: APipeIsRefusedWithoutWaiting";
+#else
+    std::filesystem::create_directories("data/pict");
+    for (const char* device : {"data\\pict\\nul.bmp", "data\\pict\\NUL.jpg"}) {
+        SCOPED_TRACE(device);
+        const std::string outcome = LoadOutcome(device);
+        EXPECT_EQ(outcome.rfind("Cannot open file \"", 0), 0u) << outcome;
+    }
+#endif
 }
 
 // Three windows load the course banner at start-up: an unchanged file loaded
@@ -212,6 +234,9 @@ TEST_F(PictureFiles, HugeFilesAreReadOnlyAsFarAsTheirPictureNeeds) {
 // Past PATH_MAX the message still names the file by its full path, from the
 // working directory's whole name.
 TEST_F(PictureFiles, TheFullPathIsNamedBeyondPathMax) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux's PATH_MAX; the ANSI calls of Windows stop at MAX_PATH before any look-up";
+#else
     const std::string level(200, 'd');
     std::string deep = std::filesystem::current_path().string();
     int depth = 0;
@@ -227,6 +252,7 @@ TEST_F(PictureFiles, TheFullPathIsNamedBeyondPathMax) {
         ASSERT_EQ(::chdir(".."), 0);
         ASSERT_EQ(::rmdir(level.c_str()), 0);
     }
+#endif
 }
 
 TEST_F(PictureFiles, BitmapsDecodeToTheirPixels) {

@@ -83,10 +83,10 @@ TEST_F(StartupFailures, WithoutADataFolderFiveBoxesComeUpThenTheSplashAndTheMain
     const std::vector<Box> boxes = CreateWindowsRecordingBoxes();
     EXPECT_EQ(boxes, (std::vector<Box>{
                          Error(1, "Invalid filename."),
-                         Error(2, CannotOpenText("data/pict/logo.jpg")),
-                         Error(3, CannotOpenText("data/pict/velmora.jpg")),
-                         Error(7, CannotOpenText("data/pict/velmora.jpg")),
-                         Error(8, CannotOpenText("data/Study/txt.bmp")),
+                         Error(2, CannotOpenText("data/pict/logo.jpg", OpenFailure::MissingFolder)),
+                         Error(3, CannotOpenText("data/pict/velmora.jpg", OpenFailure::MissingFolder)),
+                         Error(7, CannotOpenText("data/pict/velmora.jpg", OpenFailure::MissingFolder)),
+                         Error(8, CannotOpenText("data/Study/txt.bmp", OpenFailure::MissingFolder)),
                      }));
 
     bool splashFirst = false;
