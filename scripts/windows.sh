@@ -76,6 +76,9 @@ fi
 # /dev/null: started by the first test instead, they would hold its output
 # open and ctest would wait for them. Each program then also starts fast.
 export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=ru_RU.UTF-8
+# The static Qt has only its Windows platform, and wine hands the programs the
+# Unix environment: a platform named there would stop every one of them.
+unset QT_QPA_PLATFORM
 mkdir -p "$WINEPREFIX"
 wineserver --persistent </dev/null >/dev/null 2>&1
 trap 'wineserver --kill 2>/dev/null || true' EXIT
@@ -87,7 +90,7 @@ cmake -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR=wine
 cmake --build "$out/build"
-ctest --test-dir "$out/build" --output-on-failure -j2
+ctest --test-dir "$out/build" --output-on-failure -j2 --timeout 300
 
 # The program itself on the demo course: the splash, then the main window.
 echo "Starting Velmora.exe on the demo course"

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QImageWriter>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,12 @@ bool WritePicture(const QImage& image, FileFormat format, const QString& path) {
     }
     QImageWriter writer(path, format == FileFormat::Png ? "png" : "ico");
     return writer.write(stored);
+}
+
+void DrawWithoutDisplay() {
+#ifdef VELMORA_OFFSCREEN
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
 }
 
 }  // namespace pictures
