@@ -62,17 +62,28 @@ HeadJudge FileJudge(PictureKind kind) {
             }};
 }
 
+// The name a file is known by: its full path, in small letters where the file
+// system ignores letter case (Windows), so that the same file named in other
+// letters is known again.
+QString FileKey(const QFileInfo& file) {
+#ifdef _WIN32
+    return file.absoluteFilePath().toLower();
+#else
+    return file.absoluteFilePath();
+#endif
+}
+
 // What decoding an unchanged file gave: its picture while some control still
 // holds it, or the message it failed with.
 struct LoadedPicture {
-    QString path;
+    QString key;
     qint64 size;
     QDateTime modified;
     QImage image;
     std::optional<std::string> failure;
 
     bool IsOf(const QFileInfo& file) const {
-        return path == file.absoluteFilePath() && size == file.size() && modified == file.lastModified();
+        return key == FileKey(file) && size == file.size() && modified == file.lastModified();
     }
 };
 
@@ -89,8 +100,9 @@ std::vector<LoadedPicture>& LoadedPictures() {
 // Keeps what decoding the file gave, in place of what an older version of it gave.
 void Remember(std::vector<LoadedPicture>& loaded, const QFileInfo& file, const QImage& image,
               std::optional<std::string> failure) {
-    std::erase_if(loaded, [&](const LoadedPicture& picture) { return picture.path == file.absoluteFilePath(); });
-    loaded.push_back({file.absoluteFilePath(), file.size(), file.lastModified(), image, std::move(failure)});
+    const QString key = FileKey(file);
+    std::erase_if(loaded, [&](const LoadedPicture& picture) { return picture.key == key; });
+    loaded.push_back({key, file.size(), file.lastModified(), image, std::move(failure)});
 }
 
 }  // namespace

@@ -84,6 +84,10 @@ wineserver --persistent </dev/null >/dev/null 2>&1
 trap 'wineserver --kill 2>/dev/null || true' EXIT
 [ -f "$WINEPREFIX/system.reg" ] || echo "Creating the wine prefix"
 wineboot --init </dev/null >/dev/null 2>&1
+# No window manager runs in the virtual display: wine places, sizes and
+# maximises the windows itself, as Windows does, instead of waiting for one to
+# answer each time a window is shown or hidden.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 
 cmake -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$VELMORA_MINGW_PREFIX" \

@@ -90,6 +90,11 @@ protected:
 
 constexpr std::uintmax_t FourGigabytes = std::uintmax_t(4) << 30;
 
+// The checker's path made whole while the working directory is still the
+// build's, before the tests move into folders of their own: under wine a path
+// from the build (/work/...) would name a file on the drive of theirs.
+const QString CheckTool = QString::fromStdString(fs::absolute(VELMORA_CHECK).string());
+
 std::string Native(const std::string& path) { return fs::path(path).make_preferred().string(); }
 
 TEST_F(CourseCheck, FindsNothingInACompleteCourse) {
@@ -112,7 +117,7 @@ TEST_F(CourseCheck, FindsNothingWithoutStateFilesOrInOtherLetterCase) {
 struct Defect {
     const char* name;
     std::function<void()> make;
-    const char* file;  // relative to the course folder, with forward slashes
+    std::string file;  // relative to the course folder, with forward slashes
     std::string english;
     std::string russian;
 };
@@ -137,7 +142,7 @@ TEST_F(CourseCheck, ReportsEachDefectOnceNamingItsFile) {
          "error: the file is missing", "ошибка: нет такого файла"},
         {"hint text missing", [] { fs::remove("data/text/text.txt"); }, "data/text/text.txt",
          "error: the file is missing", "ошибка: нет такого файла"},
-        {"reference sheet missing", [] { fs::remove("data/spr/1.bmp"); }, "data/spr/1.bmp",
+        {"reference sheet missing", [] { fs::remove("data/spr/1.bmp"); }, ReferencePictureAsNamed(),
          "error: the file is missing", "ошибка: нет такого файла"},
         {"truncated bitmap", [] { Truncate("data/tests/2/11.bmp", 100); }, "data/tests/2/11.bmp",
          "error: the program cannot load this picture: Bitmap image is not valid",
@@ -151,10 +156,12 @@ TEST_F(CourseCheck, ReportsEachDefectOnceNamingItsFile) {
         {"PNG named .jpg", [] { Put("data/pict/logo.jpg", std::string("\x89PNG\r\n\x1a\n", 8) + "rest"); },
          "data/pict/logo.jpg", "error: holds a PNG picture, but the program reads this name as JPEG",
          "ошибка: в файле рисунок PNG, а программа читает файл с таким именем как JPEG"},
+#ifndef _WIN32  // Windows's own loader, which the program uses there, takes an icon for a cursor
         {"icon in place of the cursor",
          [] { Put("data/cur/cp_07han.cur", CursorFile({{Shape(32, Colours), 32, {4, 1}}}, 1).toStdString()); },
          "data/cur/cp_07han.cur", "error: not a Windows cursor file the program can load",
          "ошибка: это не файл курсора Windows, который программа может загрузить"},
+#endif
         {"answer file that is a folder", [] { fs::remove("data/tests/9/11.txt"); fs::create_directory("data/tests/9/11.txt"); },
          "data/tests/9/11.txt", "error: cannot be read: " + FolderReadError, "ошибка: не читается: " + FolderReadError},
         {"trainer answer with a blank after it", [] { Put("data/tests/3/11.txt", "2 \r\n"); }, "data/tests/3/11.txt",
@@ -386,15 +393,15 @@ TEST_F(CourseCheck, ToolExitsWithOneOnlyForErrors) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(c.language));
         tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral(VELMORA_CHECK), {folder});
+        tool.start(CheckTool, {folder});
         ASSERT_TRUE(tool.waitForFinished(60000));
-        const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines = QString::fromStdString(OutputText(tool.readAllStandardOutput())).split(u'\n', Qt::SkipEmptyParts);
         EXPECT_EQ(tool.exitCode(), c.exitCode);
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(lines[0].toStdString(), QDir::toNativeSeparators(folder).toStdString() + Native(c.firstLine));
     }
     QProcess tool;
-    tool.start(QStringLiteral(VELMORA_CHECK), {QStringLiteral("no such folder")});
+    tool.start(CheckTool, {QStringLiteral("no such folder")});
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 2);
 }

@@ -201,12 +201,14 @@ TEST_F(PictureFiles, AnUnchangedFileThatFailedFailsAgainWithoutDecoding) {
     QByteArray broken = good;
     broken.replace(JpegScanStart(good) + 10, 6, QByteArray("\xff\xd3\x00\xff\xd5\x17", 6));
     Put("data/pict/velmora.jpg", broken.toStdString());
+    // A time the file system keeps as it is set (MinGW's library sets whole seconds).
+    const auto modified = std::filesystem::last_write_time("data/pict/velmora.jpg");
+    std::filesystem::last_write_time("data/pict/velmora.jpg", modified);
     const std::string failure = LoadOutcome("data\\pict\\velmora.jpg");
     ASSERT_EQ(failure.rfind("JPEG error #", 0), 0u) << failure;
 
     // The good picture in the same number of bytes at the same time: taken as
     // the file that failed.
-    const auto modified = std::filesystem::last_write_time("data/pict/velmora.jpg");
     Put("data/pict/velmora.jpg", good.toStdString());
     std::filesystem::last_write_time("data/pict/velmora.jpg", modified);
     EXPECT_EQ(LoadOutcome("data\\pict\\velmora.jpg"), failure);

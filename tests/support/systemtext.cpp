@@ -26,3 +26,13 @@ std::string SystemText(OpenFailure failure) {
     return std::strerror(failure == OpenFailure::Folder ? EISDIR : ENOENT);
 #endif
 }
+
+std::string ReferencePictureAsNamed() {
+#ifdef _WIN32
+    return "Data/spr/1.bmp";
+#else
+    return "data/spr/1.bmp";
+#endif
+}
+
+std::string OutputText(QByteArray output) { return output.replace("\r\n", "\n").toStdString(); }

@@ -187,7 +187,7 @@ TEST_F(StartupFailures, EachMissingStartupFileGivesTheBoxOfItsWindowAndStopsThat
              EXPECT_EQ(Logo->Image1->CursorSlot(), 0);
              EXPECT_EQ(Logo->CursorSlot(), 0);
          }},
-        {"data/spr/1.bmp", {Error(3, CannotOpenText("data/spr/1.bmp"))},
+        {"data/spr/1.bmp", {Error(3, CannotOpenText(ReferencePictureAsNamed()))},
          [] {
              EXPECT_EQ(SizeOf(Spr->Image1), FileBanner);
              ExpectStoredPicture(Spr->Image2, StoredSheet);
