@@ -3,9 +3,10 @@
 # builds the Debian package and tests the installed program from it;
 # then runs the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/) and fuzzes every reader of outside
-# input for a few seconds each (build-fuzz/), and last takes the picture tour:
-# the real program in a virtual display, driven through every window. Any
-# failure or report fails it.
+# input for a few seconds each (build-fuzz/), takes the picture tour: the real
+# program in a virtual display, driven through every window; and last builds
+# the program for Windows and runs the whole suite again there, under wine
+# (build-windows/, see scripts/windows.sh). Any failure or report fails it.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,3 +19,4 @@ scripts/package-test.sh
 scripts/sanitize.sh
 scripts/fuzz.sh 7
 scripts/tour.sh build/tour
+scripts/windows.sh

@@ -4,12 +4,13 @@
 #include <QElapsedTimer>
 #include <QEvent>
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 void UseOffscreenScreen() {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen:configfile=" VELMORA_SCREEN_CONFIG, 1);
+#ifdef VELMORA_SCREEN_CONFIG
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VELMORA_SCREEN_CONFIG);
+#endif
 }
 
 void EnterDemoCourse() {

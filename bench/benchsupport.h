@@ -9,7 +9,8 @@
 #include <string>
 
 // Unless told otherwise, the benchmarks run offscreen on a screen of a school
-// monitor's size (1280 x 1024, as the tests do). Call before Qt starts.
+// monitor's size (1280 x 1024, as the tests do); with a Qt that has no
+// offscreen platform, on its own. Call before Qt starts.
 void UseOffscreenScreen();
 
 // Makes the rendered demo course the working directory.

@@ -80,6 +80,12 @@ public:
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
             : CreateFileA(native_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        // A data file is a file; a device ("NUL", "CON", which any folder
+        // holds) is refused as not to be read or written.
+        if (handle_ != NoHandle && GetFileType(handle_) != FILE_TYPE_DISK) {
+            CloseHandleQuietly();
+            SetLastError(ERROR_ACCESS_DENIED);
+        }
 #else
         // Without waiting: a pipe or a device in a file's place must not hold
         // the program up; it is refused below.

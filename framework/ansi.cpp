@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <algorithm>
 #else
 #include <cerrno>
 #include <iconv.h>
@@ -11,20 +13,40 @@
 namespace {
 
 #ifdef _WIN32
+bool IsC1Control(wchar_t c) { return c >= 0x80 && c <= 0x9F; }
+
 std::wstring ToWide(std::string_view text, UINT codePage) {
     if (text.empty()) return {};
     const int size = static_cast<int>(text.size());
     std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0)), L'\0');
     MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+    // A byte that a code page leaves undefined (0x98 in Windows-1251) comes
+    // back as the control character of the same number: it stands for no
+    // character at all.
+    if (codePage != CP_UTF8) std::replace_if(wide.begin(), wide.end(), IsC1Control, L'?');
     return wide;
+}
+
+// A character outside the Basic Multilingual Plane is a pair of UTF-16 units,
+// each of which would become a character of its own in a code page.
+std::wstring OneUnitPerCharacter(const std::wstring& wide) {
+    std::wstring single;
+    single.reserve(wide.size());
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const bool pair = IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]);
+        single += pair ? L'?' : wide[i];
+        if (pair) ++i;
+    }
+    return single;
 }
 
 // Without best-fit mapping a character with no exact form becomes the default
 // character instead of a look-alike; UTF-8 (also when it is the system's ANSI
 // code page) allows neither option.
-std::string FromWide(const std::wstring& wide, UINT codePage) {
-    if (wide.empty()) return {};
+std::string FromWide(const std::wstring& utf16, UINT codePage) {
+    if (utf16.empty()) return {};
     const bool exact = codePage != CP_UTF8;
+    const std::wstring wide = exact ? OneUnitPerCharacter(utf16) : utf16;
     const DWORD flags = exact ? WC_NO_BEST_FIT_CHARS : 0;
     const char* const defaultChar = exact ? "?" : nullptr;
     const int size = static_cast<int>(wide.size());

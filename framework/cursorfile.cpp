@@ -171,6 +171,69 @@ std::optional<CursorPicture> DecodeCursor(const QByteArray& bytes, int defaultSi
 }
 
 #ifdef _WIN32
+namespace {
+
+// The size of a loaded cursor's picture: that of its colour bitmap, or of its
+// mask alone, which for a black-and-white cursor holds the AND mask above the
+// XOR one.
+QSize CursorSize(const ICONINFO& info) {
+    BITMAP bitmap{};
+    if (!GetObject(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap)) return {};
+    return QSize(bitmap.bmWidth, info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2);
+}
+
+// The cursor drawn by the system into a fresh transparent black picture,
+// either whole (DI_NORMAL) or only its mask (DI_MASK, white where the
+// cursor is transparent).
+QImage DrawCursor(HICON cursor, QSize size, UINT what) {
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = size.width();
+    format.bmiHeader.biHeight = -size.height();  // top row first, as QImage
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    QImage image;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    if (const HBITMAP bitmap = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0)) {
+        const HGDIOBJ previous = SelectObject(dc, bitmap);
+        if (DrawIconEx(dc, 0, 0, cursor, size.width(), size.height(), 0, nullptr, what)) {
+            GdiFlush();
+            image = QImage(static_cast<const uchar*>(bits), size.width(), size.height(),
+                           QImage::Format_ARGB32_Premultiplied).copy();
+        }
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(dc);
+    return image;
+}
+
+// The cursor's picture with its transparency: its own alpha channel where it
+// has one, else its mask.
+QImage CursorImage(HICON cursor, QSize size) {
+    const QImage drawn = DrawCursor(cursor, size, DI_NORMAL);
+    if (drawn.isNull()) return {};
+    const auto pixels = [](const QImage& image, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); };
+    bool hasAlpha = false;
+    for (int y = 0; y < size.height() && !hasAlpha; ++y)
+        hasAlpha = std::any_of(pixels(drawn, y), pixels(drawn, y) + size.width(), [](QRgb p) { return qAlpha(p) != 0; });
+    if (hasAlpha) return drawn.convertToFormat(QImage::Format_ARGB32);
+
+    const QImage mask = DrawCursor(cursor, size, DI_MASK);
+    if (mask.isNull()) return {};
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* const into = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            into[x] = qRed(pixels(mask, y)[x]) ? 0 : pixels(drawn, y)[x] | 0xff000000;
+    }
+    return image;
+}
+
+}  // namespace
+
 // On Windows the system loads the cursor itself, straight from the file at its
 // default cursor size, as it does for any program.
 std::optional<CursorPicture> LoadCursorFile(const std::string& composedPath, int) {
@@ -180,7 +243,8 @@ std::optional<CursorPicture> LoadCursorFile(const std::string& composedPath, int
     std::optional<CursorPicture> picture;
     ICONINFO info{};
     if (GetIconInfo(cursor, &info)) {
-        const QImage image = QImage::fromHICON(cursor);
+        const QSize size = CursorSize(info);
+        const QImage image = size.isEmpty() ? QImage() : CursorImage(cursor, size);
         if (!image.isNull()) picture = CursorPicture{image, QPoint(int(info.xHotspot), int(info.yHotspot))};
         if (info.hbmMask) DeleteObject(info.hbmMask);
         if (info.hbmColor) DeleteObject(info.hbmColor);

@@ -29,9 +29,17 @@ const Handle NoHandle = INVALID_HANDLE_VALUE;
 
 ErrorCode LastError() { return GetLastError(); }
 
+// Only files open: a device in a picture's place ("NUL", "COM1", which any
+// folder holds) is refused as not to be read.
 Handle OpenForReading(const std::string& native) {
-    return CreateFileA(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const Handle handle = CreateFileA(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != NoHandle && GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return NoHandle;
+    }
+    return handle;
 }
 
 qint64 SizeOf(Handle handle) {

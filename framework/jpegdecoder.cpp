@@ -23,6 +23,16 @@ struct ErrorManager {
     std::jmp_buf Escape;
 };
 
+// 64-bit MinGW's setjmp hands longjmp its frame to unwind to the Windows way,
+// which also runs the C++ clean-ups of the frame it lands in: the picture and
+// the decompressor would be destroyed twice, once more by the exception that
+// follows. Without a frame, longjmp only jumps, as it does elsewhere.
+#if defined(__MINGW64__)
+#define SET_ESCAPE(buffer) _setjmp((buffer), nullptr)
+#else
+#define SET_ESCAPE(buffer) setjmp(buffer)
+#endif
+
 [[noreturn]] void EscapeToGuard(j_common_ptr info) {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->Escape, 1);
 }
@@ -112,7 +122,7 @@ public:
     // destroying, since a failure leaves it by longjmp.
     template <typename Step>
     void Guarded(Step&& step) {
-        if (setjmp(errors_.Escape)) Fail(errors_.Base.msg_code);
+        if (SET_ESCAPE(errors_.Escape)) Fail(errors_.Base.msg_code);
         step();
     }
 

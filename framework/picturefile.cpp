@@ -75,17 +75,28 @@ QImage DecodeFile(const std::string& native, PictureKind kind) {
     return DecodeJpeg(ReadFileBytes(native, MaxFileBytes, judge));
 }
 
+// The name a file is known by: its full path, in small letters where the file
+// system ignores letter case (Windows), so that the same file named in other
+// letters is known again.
+QString FileKey(const QFileInfo& file) {
+#ifdef _WIN32
+    return file.absoluteFilePath().toLower();
+#else
+    return file.absoluteFilePath();
+#endif
+}
+
 // What decoding an unchanged file gave: its picture while some control still
 // holds it, or the message it failed with.
 struct LoadedPicture {
-    QString path;
+    QString key;
     qint64 size;
     QDateTime modified;
     QImage image;
     std::optional<std::string> failure;
 
     bool IsOf(const QFileInfo& file) const {
-        return path == file.absoluteFilePath() && size == file.size() && modified == file.lastModified();
+        return key == FileKey(file) && size == file.size() && modified == file.lastModified();
     }
 };
 
@@ -102,15 +113,17 @@ std::vector<LoadedPicture>& LoadedPictures() {
 // Keeps what decoding the file gave, in place of what an older version of it gave.
 void Remember(std::vector<LoadedPicture>& loaded, const QFileInfo& file, const QImage& image,
               std::optional<std::string> failure) {
-    std::erase_if(loaded, [&](const LoadedPicture& picture) { return picture.path == file.absoluteFilePath(); });
-    loaded.push_back({file.absoluteFilePath(), file.size(), file.lastModified(), image, std::move(failure)});
+    const QString key = FileKey(file);
+    std::erase_if(loaded, [&](const LoadedPicture& picture) { return picture.key == key; });
+    loaded.push_back({key, file.size(), file.lastModified(), image, std::move(failure)});
 }
 
 // A file being decoded ahead of its load, on a thread of Qt's pool. The
 // worker notes what the file was before it reads it, the same way a load
 // does, and the load takes the picture only if the file is still that file.
 struct PrefetchedPicture {
-    QString path;  // absolute
+    QString path;  // absolute, read by the worker
+    QString key;   // FileKey of path
     // Written by the worker before it reads the file; read once decoded is ready.
     bool isFile = false;
     qint64 size = 0;
@@ -119,7 +132,7 @@ struct PrefetchedPicture {
     std::future<QImage> decoded = promise.get_future();
 
     bool IsOf(const QFileInfo& file) const {
-        return isFile && path == file.absoluteFilePath() && size == file.size() && modified == file.lastModified();
+        return isFile && key == FileKey(file) && size == file.size() && modified == file.lastModified();
     }
 };
 
@@ -138,7 +151,7 @@ constexpr std::size_t MaxPrefetched = 8;
 std::future<QImage> TakePrefetched(const QFileInfo& file) {
     auto& prefetched = Prefetched();
     const auto found = std::ranges::find_if(
-        prefetched, [&](const auto& picture) { return picture->path == file.absoluteFilePath(); });
+        prefetched, [&, key = FileKey(file)](const auto& picture) { return picture->key == key; });
     if (found == prefetched.end()) return {};
     const std::shared_ptr<PrefetchedPicture> picture = *found;
     prefetched.erase(found);
@@ -187,12 +200,14 @@ void Prefetch(const std::string& composedPath, const QByteArray& workingFolder) 
         native = workingFolder.toStdString() + '/' + native;
     const QString path = QFileInfo(QFile::decodeName(QByteArray::fromStdString(native))).absoluteFilePath();
     auto& prefetched = Prefetched();
-    if (std::ranges::any_of(prefetched, [&](const auto& picture) { return picture->path == path; })) return;
-    if (std::ranges::any_of(LoadedPictures(), [&](const LoadedPicture& picture) { return picture.path == path; }))
+    const QString key = FileKey(QFileInfo(path));
+    if (std::ranges::any_of(prefetched, [&](const auto& picture) { return picture->key == key; })) return;
+    if (std::ranges::any_of(LoadedPictures(), [&](const LoadedPicture& picture) { return picture.key == key; }))
         return;
 
     auto picture = std::make_shared<PrefetchedPicture>();
     picture->path = path;
+    picture->key = key;
     prefetched.push_back(picture);
     QThreadPool::globalInstance()->start([picture, native, kind = *kind] {
         const QFileInfo file(picture->path);

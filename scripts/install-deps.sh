@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running need, when
-# any is missing. Without apt-get it names them and fails.
+# any is missing; given package names, those instead (scripts/windows.sh).
+# Without apt-get it names them and fails.
 set -euo pipefail
 
-packages=(
+packages=("$@")
+[ $# -gt 0 ] || packages=(
   g++ make cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev

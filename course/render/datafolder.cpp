@@ -14,16 +14,14 @@ namespace {
 
 const QSize QuestionPictureSize(657, 329);
 const QSize TaskPictureSize(633, 345);
-constexpr int JpegQuality = 92;
-
 void MakeFolder(const std::string& path) { std::filesystem::create_directories(NativePath(path)); }
 
 // Saves by extension: ".jpg" as baseline JPEG, ".bmp" as a 24-bit bitmap.
 void SavePicture(const QImage& image, const std::string& path) {
-    const bool jpeg = path.size() > 4 && path.substr(path.size() - 4) == ".jpg";
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    if (!rgb.save(QString::fromStdString(NativePath(path)), jpeg ? "JPG" : "BMP", jpeg ? JpegQuality : -1))
-        throw std::runtime_error("cannot write " + path);
+    const QString native = QString::fromStdString(NativePath(path));
+    const bool saved = path.ends_with(".jpg") ? pictures::WritePicture(image, pictures::FileFormat::Jpeg, native)
+                                              : image.convertToFormat(QImage::Format_RGB888).save(native, "BMP");
+    if (!saved) throw std::runtime_error("cannot write " + path);
 }
 
 void WriteAnswer(const std::string& path, int right) { WriteTextFile(path, std::to_string(right) + "\r\n"); }

@@ -16,6 +16,7 @@
 #include "course/coursesource.h"
 #include "course/guessreport.h"
 #include "course/render/datafolder.h"
+#include "pictures/drawing/picturedrawing.h"
 
 #include <QGuiApplication>
 
@@ -70,8 +71,7 @@ int main(int argc, char** argv) {
             return Fail(missed, "the course misses " + std::to_string(missed.size()) + " of its targets", checkOnly);
         if (checkOnly) return 0;
 
-        // Pictures are drawn without a display.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        pictures::DrawWithoutDisplay();
         QGuiApplication application(argc, argv);
         const std::filesystem::path output = folders[1];
         std::filesystem::create_directories(output);

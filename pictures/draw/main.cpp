@@ -1,6 +1,6 @@
 // velmora-draw OUTDIR: draws every picture the program carries into OUTDIR.
 // The build runs it and compiles the files into the program's resources. It
-// needs no display: without a platform named it draws offscreen.
+// needs no display (see DrawWithoutDisplay).
 #include "pictures/drawing/picturedrawing.h"
 
 #include <QDir>
@@ -17,8 +17,7 @@ void Complain(const QString& text) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    pictures::DrawWithoutDisplay();
     QGuiApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() != 2) {

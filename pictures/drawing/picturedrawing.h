@@ -72,6 +72,12 @@ std::span<const Picture> PictureTable();
 // Returns false when the file cannot be written.
 bool WritePicture(const QImage& image, FileFormat format, const QString& path);
 
+// For the tools that draw the pictures, before their application object: they
+// need no display, so unless QT_QPA_PLATFORM names a platform they draw on
+// Qt's offscreen one, where this Qt has it (the static Windows build has not,
+// and draws on the system's own).
+void DrawWithoutDisplay();
+
 // The font faces the drawings need and have no installed family for, each
 // named with the families that would serve ("script: Z003, Monotype Corsiva").
 QStringList MissingFonts();

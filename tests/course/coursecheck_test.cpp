@@ -2,6 +2,7 @@
 
 #include "exercise/datafiles.h"
 #include "exercise/trainer.h"
+#include "support/systemtext.h"
 #include "support/tempdatafolder.h"
 #include "support/testpictures.h"
 
@@ -9,14 +10,17 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
+#endif
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -87,7 +91,16 @@ protected:
 
 constexpr std::uintmax_t FourGigabytes = std::uintmax_t(4) << 30;
 
-std::string Native(const std::string& path) { return fs::path(path).make_preferred().string(); }
+// The checker's path made whole while the working directory is still the
+// build's, before the tests move into folders of their own: under wine a path
+// from the build (/work/...) would name a file on the drive of theirs.
+const QString CheckTool = QString::fromStdString(fs::absolute(VELMORA_CHECK).string());
+
+// A path with the system's separators, its other bytes as they are.
+std::string Native(std::string path) {
+    if (fs::path::preferred_separator != '/') std::replace(path.begin(), path.end(), '/', char(fs::path::preferred_separator));
+    return path;
+}
 
 TEST_F(CourseCheck, FindsNothingInACompleteCourse) {
     const std::vector<Finding> findings = CheckDataFolder();
@@ -109,7 +122,7 @@ TEST_F(CourseCheck, FindsNothingWithoutStateFilesOrInOtherLetterCase) {
 struct Defect {
     const char* name;
     std::function<void()> make;
-    const char* file;  // relative to the course folder, with forward slashes
+    std::string file;  // relative to the course folder, with forward slashes
     std::string english;
     std::string russian;
 };
@@ -134,7 +147,7 @@ TEST_F(CourseCheck, ReportsEachDefectOnceNamingItsFile) {
          "error: the file is missing", "ошибка: нет такого файла"},
         {"hint text missing", [] { fs::remove("data/text/text.txt"); }, "data/text/text.txt",
          "error: the file is missing", "ошибка: нет такого файла"},
-        {"reference sheet missing", [] { fs::remove("data/spr/1.bmp"); }, "data/spr/1.bmp",
+        {"reference sheet missing", [] { fs::remove("data/spr/1.bmp"); }, ReferencePictureAsNamed(),
          "error: the file is missing", "ошибка: нет такого файла"},
         {"truncated bitmap", [] { Truncate("data/tests/2/11.bmp", 100); }, "data/tests/2/11.bmp",
          "error: the program cannot load this picture: Bitmap image is not valid",
@@ -148,10 +161,12 @@ TEST_F(CourseCheck, ReportsEachDefectOnceNamingItsFile) {
         {"PNG named .jpg", [] { Put("data/pict/logo.jpg", std::string("\x89PNG\r\n\x1a\n", 8) + "rest"); },
          "data/pict/logo.jpg", "error: holds a PNG picture, but the program reads this name as JPEG",
          "ошибка: в файле рисунок PNG, а программа читает файл с таким именем как JPEG"},
+#ifndef _WIN32  // Windows's own loader, which the program uses there, takes an icon for a cursor
         {"icon in place of the cursor",
          [] { Put("data/cur/cp_07han.cur", CursorFile({{Shape(32, Colours), 32, {4, 1}}}, 1).toStdString()); },
          "data/cur/cp_07han.cur", "error: not a Windows cursor file the program can load",
          "ошибка: это не файл курсора Windows, который программа может загрузить"},
+#endif
         {"answer file that is a folder", [] { fs::remove("data/tests/9/11.txt"); fs::create_directory("data/tests/9/11.txt"); },
          "data/tests/9/11.txt", "error: cannot be read: " + FolderReadError, "ошибка: не читается: " + FolderReadError},
         {"trainer answer with a blank after it", [] { Put("data/tests/3/11.txt", "2 \r\n"); }, "data/tests/3/11.txt",
@@ -197,9 +212,9 @@ TEST_F(CourseCheck, ReportsEachDefectOnceNamingItsFile) {
          },
          "data/tests/9/31.txt", "warning: all four variants of question 3 have the right answer 2",
          "предупреждение: у всех четырёх вариантов вопроса 3 верный ответ 2"},
-        {"one picture used twice", [] { fs::copy_file("data/tests/7/11.bmp", "data/kontr/1/1.bmp", fs::copy_options::overwrite_existing); },
-         "data/kontr/1/1.bmp", "warning: the same picture file as data/tests/7/11.bmp",
-         "предупреждение: тот же файл рисунка, что и data/tests/7/11.bmp"},
+        {"one picture used twice", [] { Put("data/kontr/1/1.bmp", Get("data/tests/7/11.bmp")); },
+         "data/kontr/1/1.bmp", "warning: the same picture file as " + Native("data/tests/7/11.bmp"),
+         "предупреждение: тот же файл рисунка, что и " + Native("data/tests/7/11.bmp")},
         {"hint with a UTF-8 byte-order mark", [] { Put("data/text/text.txt", "\xEF\xBB\xBFHello\r\n"); }, "data/text/text.txt",
          "warning: starts with a UTF-8 byte-order mark; the program reads Windows-1251 text and would show it as \"п»ї\"",
          "предупреждение: начинается с метки порядка байтов UTF-8; программа читает текст в Windows-1251 и покажет её как «п»ї»"},
@@ -245,10 +260,12 @@ TEST_F(CourseCheck, ReportsEveryDefectOfABrokenCourseInTheOrderTheProgramMeetsTh
 TEST_F(CourseCheck, OddAndHugeFilesAreReportedAndTheCheckGoesOn) {
     fs::remove("data/tests/2/11.bmp");
     fs::create_directory("data/tests/2/11.bmp");
+#ifndef _WIN32  // Windows has neither pipes in folders nor links to devices
     fs::remove("data/tests/5/32.bmp");
     ASSERT_EQ(::mkfifo("data/tests/5/32.bmp", 0600), 0);
     fs::remove("data/kontr/1/1.bmp");
     fs::create_symlink("/dev/zero", "data/kontr/1/1.bmp");
+#endif
     PutSparse("data/Study/txt.bmp", FourGigabytes);
     PutSparse("data/pict/logo.jpg", FourGigabytes);
     PutSparse("data/text/text.txt", FourGigabytes);
@@ -256,8 +273,8 @@ TEST_F(CourseCheck, OddAndHugeFilesAreReportedAndTheCheckGoesOn) {
     PutSparse("data/kontr/5/5.txt", FourGigabytes);
     Put("data/kontr/n.OviKontr", "9");  // the last file the checker looks at
 
-    const auto cannotOpen = [](const char* file, int error) {
-        return "Cannot open file \"" + (fs::current_path() / file).string() + "\". " + std::strerror(error);
+    const auto cannotOpen = [](const char* file, const std::string& systemText) {
+        return "Cannot open file \"" + (fs::current_path() / file).make_preferred().string() + "\". " + systemText;
     };
     const std::string zeros = "\\0";
     const struct {
@@ -269,14 +286,16 @@ TEST_F(CourseCheck, OddAndHugeFilesAreReportedAndTheCheckGoesOn) {
         {"data/text/text.txt", Problem::HintNotWindows1251, {"00", "0"}},
         {"data/pict/logo.jpg", Problem::PictureDoesNotLoad, {"JPEG error #" + std::to_string(JERR_NO_SOI)}},
         {"data/Study/txt.bmp", Problem::PictureDoesNotLoad, {"Bitmap image is not valid"}},
-        {"data/tests/2/11.bmp", Problem::PictureDoesNotLoad, {cannotOpen("data/tests/2/11.bmp", EISDIR)}},
+        {"data/tests/2/11.bmp", Problem::PictureDoesNotLoad, {cannotOpen("data/tests/2/11.bmp", SystemText(OpenFailure::Folder))}},
         {"data/tests/3/11.txt", Problem::TrainerAnswerNotAChoice, {[&] {
              std::string shown;
              for (int i = 0; i < 24; ++i) shown += zeros;
              return shown + "...";
          }()}},
-        {"data/tests/5/32.bmp", Problem::PictureDoesNotLoad, {cannotOpen("data/tests/5/32.bmp", EACCES)}},
-        {"data/kontr/1/1.bmp", Problem::PictureDoesNotLoad, {cannotOpen("data/kontr/1/1.bmp", EACCES)}},
+#ifndef _WIN32
+        {"data/tests/5/32.bmp", Problem::PictureDoesNotLoad, {cannotOpen("data/tests/5/32.bmp", std::strerror(EACCES))}},
+        {"data/kontr/1/1.bmp", Problem::PictureDoesNotLoad, {cannotOpen("data/kontr/1/1.bmp", std::strerror(EACCES))}},
+#endif
         {"data/kontr/5/5.txt", Problem::TestAnswerNotAChoice, {"0"}},
         {"data/kontr/n.OviKontr", Problem::StateValueUnusual, {"9", "1-5"}},
     };
@@ -298,7 +317,11 @@ TEST_F(CourseCheck, SummaryCountsErrorsAndWarnings) {
     EXPECT_EQ(Summary(findings, Language::Russian, "course"), "course: ошибок: 2, предупреждений: 1");
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+TEST(LanguageVariables, RussianWhenTheFirstSetVariableSaysRu) {
+    GTEST_SKIP() << "Linux's language variables; on Windows the user's interface language decides";
+}
+#else
 // The variables of the system's language, set for one test and put back after it.
 class LanguageVariables : public ::testing::Test {
 protected:
@@ -375,15 +398,23 @@ TEST_F(CourseCheck, ToolExitsWithOneOnlyForErrors) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(c.language));
         tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral(VELMORA_CHECK), {folder});
+        tool.start(CheckTool, {folder});
         ASSERT_TRUE(tool.waitForFinished(60000));
-        const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines = QString::fromStdString(OutputText(tool.readAllStandardOutput())).split(u'\n', Qt::SkipEmptyParts);
         EXPECT_EQ(tool.exitCode(), c.exitCode);
         ASSERT_FALSE(lines.isEmpty());
-        EXPECT_EQ(lines[0].toStdString(), QDir::toNativeSeparators(folder).toStdString() + Native(c.firstLine));
+        const std::string expected = QDir::toNativeSeparators(folder).toStdString() + Native(c.firstLine);
+#ifdef _WIN32
+        // There the user's interface language decides the words, not LC_ALL:
+        // the line names the file, in whichever language.
+        const std::string named = expected.substr(0, expected.find(": ") + 2);
+        EXPECT_EQ(lines[0].toStdString().substr(0, named.size()), named);
+#else
+        EXPECT_EQ(lines[0].toStdString(), expected);
+#endif
     }
     QProcess tool;
-    tool.start(QStringLiteral(VELMORA_CHECK), {QStringLiteral("no such folder")});
+    tool.start(CheckTool, {QStringLiteral("no such folder")});
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 2);
 }

@@ -1,6 +1,7 @@
 #include "course/guessreport.h"
 
 #include "coursefixture.h"
+#include "support/systemtext.h"
 
 #include <QProcess>
 
@@ -168,8 +169,8 @@ TEST_F(RenderTool, ReportsAndHoldsToTheTargetsWhenAsked) {
                {QStringLiteral("--targets"), QString::fromStdString(Folder().string()),
                 QString::fromStdString(output.string())});
     ASSERT_TRUE(tool.waitForFinished(-1));  // the check takes minutes in a sanitized build
-    const std::string report = tool.readAllStandardOutput().toStdString();
-    const std::string errors = tool.readAllStandardError().toStdString();
+    const std::string report = OutputText(tool.readAllStandardOutput());
+    const std::string errors = OutputText(tool.readAllStandardError());
     EXPECT_EQ(tool.exitCode(), 1);
     EXPECT_EQ(report.rfind("How often a guess finds the right choice", 0), 0u) << report;
     EXPECT_NE(report.find("\nall          433"), std::string::npos) << report;

@@ -2,15 +2,14 @@
 #include "course/render/handcursor.h"
 #include "course/render/itempicture.h"
 #include "exercise/datafiles.h"
+#include "framework/picturefile.h"
 
 #include "coursefixture.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QtEndian>
 
 #include <stdexcept>
-#include <tuple>
 
 namespace {
 
@@ -122,19 +121,14 @@ TEST_F(DataFolder, HoldsEveryPictureAndAnswerUnderItsProgramPath) {
             for (int v = 1; v <= 4; ++v) {
                 const std::string base = TrainerItemPath(TopicFolderPart(topic.Number), std::to_string(q), std::to_string(v), "");
                 EXPECT_EQ(ReadFirstLine(base + ".txt"), "1");
-                QImageReader reader(QString::fromStdString(NativePath(base + TopicPictureExt(topic.Number))));
-                reader.setDecideFormatFromContent(false);
-                reader.setFormat(topic.Number == 1 ? "jpg" : "bmp");
-                const QImage picture = reader.read();
-                ASSERT_FALSE(picture.isNull()) << base;
-                EXPECT_EQ(picture.size(), QSize(657, 329));
+                EXPECT_EQ(LoadPictureFile(base + TopicPictureExt(topic.Number)).size(), QSize(657, 329)) << base;
                 ++pictures;
             }
     EXPECT_EQ(pictures, 408);
     for (int w = 1; w <= 5; ++w)
         for (int t = 1; t <= 5; ++t) {
             EXPECT_EQ(ReadIntegers(TestItemPath(w, t, ".txt"), 1)[0], 1);
-            EXPECT_EQ(QImage(QString::fromStdString(NativePath(TestItemPath(w, t, ".bmp")))).size(), QSize(633, 345));
+            EXPECT_EQ(LoadPictureFile(TestItemPath(w, t, ".bmp")).size(), QSize(633, 345));
         }
 
     // 24-bit bitmaps, line-end answers, the hint in Windows-1251, the cursor.
@@ -147,14 +141,11 @@ TEST_F(DataFolder, HoldsEveryPictureAndAnswerUnderItsProgramPath) {
               "\xAB\xD2\xF0\xE5\xED\xE0\xE6\xB8\xF0\xBB \x97 \xF0\xE5\xF8\xE0\xE9\xF2\xE5 "
               "\xF3\xF0\xE0\xE2\xED\xE5\xED\xE8\xFF.\r\n");
     EXPECT_EQ(Get("out/data/cur/cp_07han.cur"), EncodeCursor(DrawHand(), HandHotspot).toStdString());
-    for (const auto& [path, format, size] : {std::tuple{"data\\pict\\logo.jpg", "jpg", QSize(1731, 1688)},
-                                             std::tuple{"data\\pict\\velmora.jpg", "jpg", QSize(3564, 799)},
-                                             std::tuple{"Data\\spr\\1.bmp", "bmp", QSize(409, 1432)},
-                                             std::tuple{"data\\Study\\txt.bmp", "bmp", QSize(671, 5949)}}) {
-        QImageReader reader(QString::fromStdString(NativePath(path)), format);
-        reader.setDecideFormatFromContent(false);
-        EXPECT_EQ(reader.read().size(), size) << path;
-    }
+    for (const auto& [path, size] : {std::pair{"data\\pict\\logo.jpg", QSize(1731, 1688)},
+                                     std::pair{"data\\pict\\velmora.jpg", QSize(3564, 799)},
+                                     std::pair{"Data\\spr\\1.bmp", QSize(409, 1432)},
+                                     std::pair{"data\\Study\\txt.bmp", QSize(671, 5949)}})
+        EXPECT_EQ(LoadPictureFile(path).size(), size) << path;
     EXPECT_EQ(static_cast<unsigned char>(Get("out/data/Study/txt.bmp")[28]), 24);
 }
 

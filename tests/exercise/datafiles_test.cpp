@@ -5,10 +5,14 @@
 #include <climits>
 #include <cstdint>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -178,19 +182,56 @@ TEST_F(DataFiles, AFolderInAFilesPlaceIsDeniedAccess) {
     EXPECT_IO_ERROR(ReadLines("data\\tests"), 5, "File access denied");
     EXPECT_IO_ERROR(WriteTextFile("data\\tests\\k.Ovipr", "12"), 5, "File access denied");
 
+#ifndef _WIN32
     std::filesystem::create_symlink("loop", "data/tests/loop");
     EXPECT_IO_ERROR(ReadFirstLine("data\\tests\\loop"), ELOOP, "I/O error " + std::to_string(ELOOP));
+#endif
 }
 
 // A pipe or a device in a data file's place is refused at once: waiting for a
 // writer, or reading an endless device, would hold the program up for good.
 TEST_F(DataFiles, PipesAndDevicesAreRefusedWithoutWaiting) {
+#ifdef _WIN32
+    GTEST_SKIP() << "mkfifo and /dev/zero are Linux's; Windows devices: WindowsDevicesAreRefused";
+#else
     std::filesystem::create_directories("data/tests");
     ASSERT_EQ(::mkfifo("data/tests/n.Ovipr", 0600), 0);
     EXPECT_IO_ERROR(ReadIntegers("data\\tests\\n.Ovipr", 1), 5, "File access denied");
     EXPECT_THROW(WriteTextFile("data\\tests\\n.Ovipr", "7"), IoError);
     std::filesystem::create_symlink("/dev/zero", "data/tests/k.Ovipr");
     EXPECT_IO_ERROR(ReadLines("data\\tests\\k.Ovipr"), 5, "File access denied");
+#endif
+}
+
+// Every folder on Windows holds the devices NUL, CON, COM1...: one in a data
+// file's place is neither read as an empty file nor written.
+TEST_F(DataFiles, WindowsDevicesAreRefused) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows devices; Linux pipes and devices: PipesAndDevicesAreRefusedWithoutWaiting";
+#else
+    std::filesystem::create_directories("data/tests");
+    EXPECT_IO_ERROR(ReadIntegers("data\\tests\\NUL", 1), 5, "File access denied");
+    EXPECT_IO_ERROR(ReadLines("data\\tests\\nul.txt"), 5, "File access denied");
+    EXPECT_IO_ERROR(WriteTextFile("data\\tests\\NUL", "7"), 5, "File access denied");
+#endif
+}
+
+// A file that another program holds open without sharing fails with
+// Windows's code 32, a sharing violation.
+TEST_F(DataFiles, AFileHeldWithoutSharingGivesASharingViolation) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows share modes; Linux has no mandatory locks";
+#else
+    Put("data/tests/1.Ovipr", "1 1");
+    const HANDLE held = CreateFileA("data\\tests\\1.Ovipr", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_IO_ERROR(WriteTextFile("data\\tests\\1.Ovipr", "1 1"), 32, "I/O error 32");
+    EXPECT_IO_ERROR(ReadIntegers("data\\tests\\1.Ovipr", 2), 32, "I/O error 32");
+    EXPECT_IO_ERROR(ReadFirstLine("data\\tests\\1.Ovipr"), 32, "I/O error 32");
+    CloseHandle(held);
+    EXPECT_EQ(ReadIntegers("data\\tests\\1.Ovipr", 2), (std::vector<int32_t>{1, 1}));
+#endif
 }
 
 // The sanitizers test whether memory can be read through a pipe of their
@@ -208,6 +249,9 @@ constexpr bool SanitizedBuild = false;
 // general form with its own number, also where that number is a code of the
 // table (reading unmapped memory through /proc/self/mem fails with EIO, 5).
 TEST_F(DataFiles, SystemFailuresGetTheTableTextOnlyForTheCausesItNames) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux's resource limits and /proc; Windows's codes are the table's own";
+#else
     Put("data/text/text.txt", "A");
     if (!SanitizedBuild) {
         rlimit limit{};
@@ -223,6 +267,7 @@ TEST_F(DataFiles, SystemFailuresGetTheTableTextOnlyForTheCausesItNames) {
     }
     if (::access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "/proc/self/mem cannot be read here";
     EXPECT_IO_ERROR(ReadFirstLine("/proc/self/mem"), EIO, "I/O error " + std::to_string(EIO));
+#endif
 }
 
 TEST(IoErrorMessages, FollowTheMessageTable) {
@@ -242,6 +287,8 @@ TEST_F(DataFiles, NativePathTreatsBackslashesAsSeparatorsAndIgnoresCase) {
     Put("data/tests/1.Ovipr", "");
     Put("data/spr/1.bmp", "");
     Put("data/Study/txt.bmp", "");
+#ifndef _WIN32
+    // How the composed paths map onto Linux's names.
     const std::pair<std::string, std::string> cases[] = {
         {"data\\tests\\\\5\\124.bmp", "data/tests/5/124.bmp"},
         {"DATA\\TESTS\\1.ovipr", "data/tests/1.Ovipr"},
@@ -251,7 +298,12 @@ TEST_F(DataFiles, NativePathTreatsBackslashesAsSeparatorsAndIgnoresCase) {
         {"data\\tests\\New.txt", "data/tests/New.txt"},
     };
     for (const auto& [composed, native] : cases) EXPECT_EQ(NativePath(composed), native) << composed;
+#endif
+    // On either system the composed path reaches the file, for reading and
+    // for writing (on Windows the file system itself takes it as it is).
     EXPECT_EQ(ReadFirstLine("DATA\\Tests\\\\5\\124.BMP"), "");
+    WriteTextFile("DATA\\TESTS\\1.ovipr", "1 1");
+    EXPECT_EQ(Get("data/tests/1.Ovipr"), "1 1");
 }
 
 TEST(ItemPaths, AreJoinedAsComposed) {

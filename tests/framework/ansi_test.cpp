@@ -2,9 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+
+// On Windows ANSI text goes through the system's code page: these tests hold
+// on a Russian system, whose code page is Windows-1251 (scripts/windows.sh
+// runs them so).
+#define SKIP_UNLESS_ANSI_IS_WINDOWS_1251() \
+    if (GetACP() != 1251) GTEST_SKIP() << "the system's ANSI code page is " << GetACP() << ", not 1251"
+#else
+#define SKIP_UNLESS_ANSI_IS_WINDOWS_1251()  // on Linux ANSI is Windows-1251
+#endif
+
 namespace {
 
 TEST(Ansi, RussianTextRoundTrips) {
+    SKIP_UNLESS_ANSI_IS_WINDOWS_1251();
     const struct {
         std::string utf8;
         std::string ansi;
@@ -26,6 +39,7 @@ TEST(Ansi, RussianTextRoundTrips) {
 }
 
 TEST(Ansi, WhatHasNoFormBecomesAQuestionMark) {
+    SKIP_UNLESS_ANSI_IS_WINDOWS_1251();
     const struct {
         const char* name;
         std::string utf8;

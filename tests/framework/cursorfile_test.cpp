@@ -22,6 +22,7 @@ TEST_F(CursorFiles, TakesTheEntryNearestTheDefaultSize) {
     EXPECT_EQ(standard->Image, mono32);
     EXPECT_EQ(standard->HotSpot, QPoint(5, 2));
 
+#ifndef _WIN32  // on Windows the system's cursor size decides, not the caller
     const auto large = LoadCursorFile("data\\cur\\cp_07han.cur", 48);
     ASSERT_TRUE(large);
     EXPECT_EQ(large->Image, colour48);
@@ -31,6 +32,32 @@ TEST_F(CursorFiles, TakesTheEntryNearestTheDefaultSize) {
     ASSERT_TRUE(between);
     EXPECT_EQ(between->Image.size(), QSize(44, 44));
     EXPECT_EQ(between->HotSpot, QPoint(8, 3));
+#endif
+}
+
+// The cursor file as the program loads it (on Windows through LoadImageA):
+// each kind of picture at the standard size, with its hot spot wherever it is.
+TEST_F(CursorFiles, LoadsEachFormWithItsHotSpot) {
+    QImage translucent = Shape(32, Colours);
+    translucent.setPixel(5, 10, qRgba(255, 0, 0, 128));
+    const struct {
+        const char* name;
+        CursorEntry entry;
+    } cases[] = {
+        {"1 bit, hot spot top left", {Shape(32, BlackAndWhite), 1, {0, 0}}},
+        {"1 bit", {Shape(32, BlackAndWhite), 1, {5, 2}}},
+        {"8 bits, hot spot bottom right", {Shape(32, Colours), 8, {31, 31}}},
+        {"24 bits", {Shape(32, Colours), 24, {20, 3}}},
+        {"32 bits with alpha", {translucent, 32, {7, 12}, Storage::AlphaChannel}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("data/cur/cp_07han.cur", CursorFile({c.entry}).toStdString());
+        const auto cursor = LoadCursorFile("data\\cur\\cp_07han.cur");
+        ASSERT_TRUE(cursor);
+        EXPECT_EQ(cursor->Image, c.entry.Picture);
+        EXPECT_EQ(cursor->HotSpot, c.entry.HotSpot);
+    }
 }
 
 TEST(Cursors, EveryEntryFormDecodesToItsPixels) {

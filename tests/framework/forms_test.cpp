@@ -1,5 +1,6 @@
 #include "exercise/datafiles.h"
 #include "framework/vcl.h"
+#include "support/pointer.h"
 #include "support/recordingdialogs.h"
 
 #include <QApplication>
@@ -331,10 +332,10 @@ TEST_F(Forms, ClickAndMouseMoveReachOnlyTheControlUnderThePointer) {
     form->OnClick = [&] { events.push_back("form click"); };
     form->Show();
 
-    QTest::mouseMove(label, QPoint(10, 10));
-    QTest::mouseMove(image, QPoint(10, 10));
+    MovePointer(label, QPoint(10, 10));
+    MovePointer(image, QPoint(10, 10));
     QTest::mouseClick(image, Qt::LeftButton);
-    QTest::mouseMove(form->Client(), QPoint(80, 80));
+    MovePointer(form->Client(), QPoint(80, 80));
     QTest::mouseClick(form->Client(), Qt::LeftButton, {}, QPoint(80, 80));
     QTest::mouseClick(form->Client(), Qt::RightButton, {}, QPoint(80, 80));
     EXPECT_EQ(events, (std::vector<std::string>{"label move", "form move", "form click"}));

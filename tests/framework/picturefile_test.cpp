@@ -1,5 +1,6 @@
 #include "framework/picturefile.h"
 
+#include "support/systemtext.h"
 #include "support/testpictures.h"
 #include "support/tempdatafolder.h"
 
@@ -13,8 +14,10 @@
 #include <cstring>
 #include <filesystem>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -46,9 +49,9 @@ std::string JpegError(int code) { return "JPEG error #" + std::to_string(code); 
 
 const std::string NotABitmap = "Bitmap image is not valid";
 
-std::string CannotOpen(const std::string& relativePath, int error) {
-    const auto path = std::filesystem::current_path() / relativePath;
-    return "Cannot open file \"" + path.string() + "\". " + std::strerror(error);
+std::string CannotOpen(const std::string& relativePath, OpenFailure failure) {
+    const auto path = (std::filesystem::current_path() / relativePath).make_preferred();
+    return "Cannot open file \"" + path.string() + "\". " + SystemText(failure);
 }
 
 // Every pixel a colour of its own, on an odd width so rows carry padding.
@@ -114,10 +117,10 @@ TEST_F(PictureFiles, FailuresGiveTheFrameworkMessages) {
         std::string path;
         std::string message;
     } cases[] = {
-        {"data\\pict\\logo.jpg", CannotOpen("data/pict/logo.jpg", ENOENT)},
-        {"data\\nowhere\\logo.jpg", CannotOpen("data/nowhere/logo.jpg", ENOENT)},
-        {"data\\tests\\\\5\\124.bmp", CannotOpen("data/tests/5/124.bmp", ENOENT)},
-        {"data\\pict\\folder.bmp", CannotOpen("data/pict/folder.bmp", EISDIR)},
+        {"data\\pict\\logo.jpg", CannotOpen("data/pict/logo.jpg", OpenFailure::MissingFile)},
+        {"data\\nowhere\\logo.jpg", CannotOpen("data/nowhere/logo.jpg", OpenFailure::MissingFolder)},
+        {"data\\tests\\\\5\\124.bmp", CannotOpen("data/tests/5/124.bmp", OpenFailure::MissingFolder)},
+        {"data\\pict\\folder.bmp", CannotOpen("data/pict/folder.bmp", OpenFailure::Folder)},
         {"data\\pict\\logo.png", "Unknown picture file extension (.png)"},
         {"data\\pict\\text.Gif", "Unknown picture file extension (.Gif)"},
         {"data\\pict\\logo", "Unknown picture file extension (.)"},
@@ -147,6 +150,9 @@ TEST_F(PictureFiles, PathsAndExtensionsIgnoreLetterCase) {
 
 // A pipe in a picture's place is refused at once instead of waiting for a writer.
 TEST_F(PictureFiles, APipeIsRefusedWithoutWaiting) {
+#ifdef _WIN32
+    GTEST_SKIP() << "mkfifo is Linux's; Windows devices: ADeviceIsRefused";
+#else
     std::filesystem::create_directories("data/pict");
     ASSERT_EQ(::mkfifo("data/pict/logo.jpg", 0600), 0);
     try {
@@ -155,6 +161,22 @@ TEST_F(PictureFiles, APipeIsRefusedWithoutWaiting) {
     } catch (const PictureError& error) {
         EXPECT_EQ(std::string(error.what()).rfind("Cannot open file \"", 0), 0u) << error.what();
     }
+#endif
+}
+
+// Every folder on Windows holds the devices NUL, CON, COM1..., with any
+// extension: one named as a picture is refused, not read as an empty file.
+TEST_F(PictureFiles, ADeviceIsRefused) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows devices; Linux pipes: APipeIsRefusedWithoutWaiting";
+#else
+    std::filesystem::create_directories("data/pict");
+    for (const char* device : {"data\\pict\\nul.bmp", "data\\pict\\NUL.jpg"}) {
+        SCOPED_TRACE(device);
+        const std::string outcome = LoadOutcome(device);
+        EXPECT_EQ(outcome.rfind("Cannot open file \"", 0), 0u) << outcome;
+    }
+#endif
 }
 
 // Three windows load the course banner at start-up: an unchanged file loaded
@@ -192,7 +214,7 @@ TEST_F(PictureFiles, PicturesDecodedAheadAreTakenOnlyFromUnchangedFiles) {
     PrefetchPictureFiles({"data\\Study\\txt.bmp"});
     QThreadPool::globalInstance()->waitForDone();
     std::filesystem::remove("data/Study/txt.bmp");
-    EXPECT_EQ(LoadOutcome("data\\Study\\txt.bmp"), CannotOpen("data/Study/txt.bmp", ENOENT));
+    EXPECT_EQ(LoadOutcome("data\\Study\\txt.bmp"), CannotOpen("data/Study/txt.bmp", OpenFailure::MissingFile));
     DropPrefetchedPictures();
 }
 
@@ -204,12 +226,14 @@ TEST_F(PictureFiles, AnUnchangedFileThatFailedFailsAgainWithoutDecoding) {
     QByteArray broken = good;
     broken.replace(JpegScanStart(good) + 10, 6, QByteArray("\xff\xd3\x00\xff\xd5\x17", 6));
     Put("data/pict/velmora.jpg", broken.toStdString());
+    // A time the file system keeps as it is set (MinGW's library sets whole seconds).
+    const auto modified = std::filesystem::last_write_time("data/pict/velmora.jpg");
+    std::filesystem::last_write_time("data/pict/velmora.jpg", modified);
     const std::string failure = LoadOutcome("data\\pict\\velmora.jpg");
     ASSERT_EQ(failure.rfind("JPEG error #", 0), 0u) << failure;
 
     // The good picture in the same number of bytes at the same time: taken as
     // the file that failed.
-    const auto modified = std::filesystem::last_write_time("data/pict/velmora.jpg");
     Put("data/pict/velmora.jpg", good.toStdString());
     std::filesystem::last_write_time("data/pict/velmora.jpg", modified);
     EXPECT_EQ(LoadOutcome("data\\pict\\velmora.jpg"), failure);
@@ -237,6 +261,9 @@ TEST_F(PictureFiles, HugeFilesAreReadOnlyAsFarAsTheirPictureNeeds) {
 // Past PATH_MAX the message still names the file by its full path, from the
 // working directory's whole name.
 TEST_F(PictureFiles, TheFullPathIsNamedBeyondPathMax) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux's PATH_MAX; the ANSI calls of Windows stop at MAX_PATH before any look-up";
+#else
     const std::string level(200, 'd');
     std::string deep = std::filesystem::current_path().string();
     int depth = 0;
@@ -252,6 +279,7 @@ TEST_F(PictureFiles, TheFullPathIsNamedBeyondPathMax) {
         ASSERT_EQ(::chdir(".."), 0);
         ASSERT_EQ(::rmdir(level.c_str()), 0);
     }
+#endif
 }
 
 TEST_F(PictureFiles, BitmapsDecodeToTheirPixels) {

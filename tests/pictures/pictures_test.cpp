@@ -1,3 +1,4 @@
+#include "framework/picturefile.h"
 #include "pictures/drawing/picturedrawing.h"
 #include "pictures/pictures.h"
 
@@ -11,6 +12,15 @@ namespace {
 
 QString ResourcePath(const char* fileName) {
     return QStringLiteral(":/pictures/") + QString::fromUtf8(fileName);
+}
+
+// A built-in picture decoded as the program decodes it: JPEG by the
+// program's own reader, the lossless formats by Qt's.
+QImage LoadBuiltIn(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    return path.endsWith(u".jpg") ? DecodePicture(bytes, "jpg") : QImage::fromData(bytes);
 }
 
 QByteArray Signature(pictures::FileFormat format) {
@@ -32,7 +42,7 @@ TEST(BuiltinPictures, EveryPictureOfTheTableIsCarriedInItsFormatAndSize) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         EXPECT_TRUE(bytes.startsWith(Signature(picture.format)));
-        const QImage image = QImage::fromData(bytes);
+        const QImage image = LoadBuiltIn(ResourcePath(picture.fileName));
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), picture.size);
     }
@@ -44,7 +54,7 @@ TEST(BuiltinPictures, EveryNamedPathLoads) {
                              pictures::TopicGlyph, pictures::CheckGlyph, pictures::Splash, pictures::WrongAnswer,
                              pictures::ReferenceSheet, pictures::StudyGuide, pictures::Icon, pictures::IconIco}) {
         SCOPED_TRACE(path);
-        EXPECT_FALSE(QImage(QString::fromUtf8(path)).isNull());
+        EXPECT_FALSE(LoadBuiltIn(QString::fromUtf8(path)).isNull());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "programtest.h"
+#include "support/pointer.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -31,8 +32,8 @@ protected:
     }
     // A pointer passing over a control sends it several moves.
     static void MoveOver(QWidget* control) {
-        QTest::mouseMove(control, QPoint(5, 5));
-        QTest::mouseMove(control, QPoint(6, 6));
+        MovePointer(control, QPoint(5, 5));
+        MovePointer(control, QPoint(6, 6));
     }
 };
 
@@ -113,7 +114,7 @@ TEST_F(MainWindow, HoverHighlightFollowsTheTable) {
     for (QWidget* resetArea : std::initializer_list<QWidget*>{Form1->Client(), Form1->Panel1, Form1->Label1, Form1->Image1}) {
         for (TSpeedButton* button : Submenu()) MoveOver(button);
         EXPECT_EQ(FlatButtons().size(), 6u);
-        if (resetArea == Form1->Client()) QTest::mouseMove(resetArea, QPoint(1000, 800));
+        if (resetArea == Form1->Client()) MovePointer(resetArea, QPoint(1000, 800));
         else MoveOver(resetArea);
         EXPECT_TRUE(FlatButtons().empty()) << resetArea->objectName().toStdString();
     }

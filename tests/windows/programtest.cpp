@@ -12,9 +12,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include <cerrno>
-#include <cstring>
-
 void ProgramTest::SetUp() {
     TempDataFolder::SetUp();
     dialogs = &RecordDialogs();
@@ -90,7 +87,7 @@ void ProgramTest::TurnWheelDown(QWidget* control) {
     QApplication::sendEvent(control, &wheel);
 }
 
-std::string ProgramTest::CannotOpenText(const std::string& path) {
+std::string ProgramTest::CannotOpenText(const std::string& path, OpenFailure failure) {
     const QString full = QDir::toNativeSeparators(QDir::current().absoluteFilePath(QString::fromStdString(path)));
-    return "Cannot open file \"" + full.toStdString() + "\". " + std::strerror(ENOENT) + ".";
+    return "Cannot open file \"" + full.toStdString() + "\". " + SystemText(failure) + ".";
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/recordingdialogs.h"
+#include "support/systemtext.h"
 #include "support/tempdatafolder.h"
 #include "windows/Velmora_kontr.h"
 #include "windows/Velmora_logo.h"
@@ -63,8 +64,9 @@ protected:
 
     // The error box text for a picture file that does not exist: its full
     // native path (path is relative to the working directory, with forward
-    // slashes) and the system's description of a missing file.
-    static std::string CannotOpenText(const std::string& path);
+    // slashes) and the system's description of the failure (Windows tells a
+    // missing folder on the way from a missing file).
+    static std::string CannotOpenText(const std::string& path, OpenFailure failure = OpenFailure::MissingFile);
 
     RecordingDialogs* dialogs = nullptr;
 };

@@ -83,10 +83,10 @@ TEST_F(StartupFailures, WithoutADataFolderFiveBoxesComeUpThenTheSplashAndTheMain
     const std::vector<Box> boxes = CreateWindowsRecordingBoxes();
     EXPECT_EQ(boxes, (std::vector<Box>{
                          Error(1, "Invalid filename."),
-                         Error(2, CannotOpenText("data/pict/logo.jpg")),
-                         Error(3, CannotOpenText("data/pict/velmora.jpg")),
-                         Error(7, CannotOpenText("data/pict/velmora.jpg")),
-                         Error(8, CannotOpenText("data/Study/txt.bmp")),
+                         Error(2, CannotOpenText("data/pict/logo.jpg", OpenFailure::MissingFolder)),
+                         Error(3, CannotOpenText("data/pict/velmora.jpg", OpenFailure::MissingFolder)),
+                         Error(7, CannotOpenText("data/pict/velmora.jpg", OpenFailure::MissingFolder)),
+                         Error(8, CannotOpenText("data/Study/txt.bmp", OpenFailure::MissingFolder)),
                      }));
 
     bool splashFirst = false;
@@ -187,7 +187,7 @@ TEST_F(StartupFailures, EachMissingStartupFileGivesTheBoxOfItsWindowAndStopsThat
              EXPECT_EQ(Logo->Image1->CursorSlot(), 0);
              EXPECT_EQ(Logo->CursorSlot(), 0);
          }},
-        {"data/spr/1.bmp", {Error(3, CannotOpenText("data/spr/1.bmp"))},
+        {"data/spr/1.bmp", {Error(3, CannotOpenText(ReferencePictureAsNamed()))},
          [] {
              EXPECT_EQ(SizeOf(Spr->Image1), FileBanner);
              ExpectStoredPicture(Spr->Image2, StoredSheet);

@@ -1,0 +1,26 @@
+# What the Windows build of Qt holds: the modules Velmora uses (Core, Gui,
+# Widgets, Test) with the Windows platform plugin and style, linked statically;
+# everything else is left out to keep the build short. Read by
+# scripts/windows/build-libs.sh as cmake's initial cache.
+set(BUILD_SHARED_LIBS OFF CACHE BOOL "")
+set(CMAKE_BUILD_TYPE Release CACHE STRING "")
+
+set(left_out
+  QT_BUILD_EXAMPLES QT_BUILD_TESTS QT_BUILD_BENCHMARKS
+  # the modules Velmora does not use
+  FEATURE_concurrent FEATURE_dbus FEATURE_network FEATURE_opengl FEATURE_printsupport FEATURE_sql FEATURE_xml
+  # Velmora decodes JPEG with its own libjpeg; Qt's plugin would bring a second
+  # copy of the library into the same program.
+  FEATURE_jpeg
+  # Debian's source leaves out the Wintab header that tablet input needs.
+  FEATURE_tabletevent
+  # Text is drawn by the Windows font engines: no FreeType, no fontconfig.
+  FEATURE_freetype
+  FEATURE_vulkan FEATURE_zstd FEATURE_icu FEATURE_direct2d
+  # Bundled third-party code only: nothing from the host may slip in.
+  FEATURE_system_zlib FEATURE_system_pcre2 FEATURE_system_harfbuzz FEATURE_system_png
+  FEATURE_system_doubleconversion FEATURE_system_libb2 FEATURE_system_textmarkdownreader
+)
+foreach(option IN LISTS left_out)
+  set(${option} OFF CACHE BOOL "")
+endforeach()
