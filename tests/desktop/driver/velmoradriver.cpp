@@ -91,9 +91,9 @@ class DriverPlugin : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "velmoradriver.json")
 
 public:
-    QObject* create(const QString& key, const QString& specification) override {
+    QObject* create(const QString& key, const QString& options) override {
         if (key.compare(QStringLiteral("velmoradriver"), Qt::CaseInsensitive) != 0) return nullptr;
-        return new Driver(specification);
+        return new Driver(options);
     }
 };
 
