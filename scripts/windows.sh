@@ -89,6 +89,14 @@ wineboot --init </dev/null >/dev/null 2>&1
 # answer each time a window is shown or hidden.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 
+# Wine's desktop is held open for the whole run by a program of its own, away
+# from the output of the build's and ctest's commands (see
+# scripts/windows/holddesktop.c).
+$triple-gcc -O2 -o "$out/holddesktop.exe" scripts/windows/holddesktop.c
+wine "$out/holddesktop.exe" </dev/null >"$out/holddesktop.log" 2>&1 &
+for _ in $(seq 300); do grep -q "^open" "$out/holddesktop.log" && break; sleep 0.1; done
+grep -q "^open" "$out/holddesktop.log" || { echo "Wine's desktop did not open." >&2; exit 1; }
+
 cmake -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$VELMORA_MINGW_PREFIX" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
