@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -209,6 +210,28 @@ TEST_F(PictureFiles, PicturesDecodedAheadAreTakenOnlyFromUnchangedFiles) {
     QThreadPool::globalInstance()->waitForDone();
     Put("data/pict/velmora.jpg", QtBitmap(Gradient()).toStdString());  // changed before the load
     EXPECT_EQ(LoadOutcome("data\\pict\\velmora.jpg"), JpegError(JERR_NO_SOI));
+
+    // Rewritten in the same number of bytes at the same time after it was
+    // decoded ahead, a file counts as unchanged: the load gives what the
+    // decoding ahead gave, the picture or the failure, and decodes nothing.
+    const QByteArray good = EncodeJpeg(Quarters(), JpegKind::Baseline);
+    QByteArray broken = good;
+    broken.replace(JpegScanStart(good) + 10, 6, QByteArray("\xff\xd3\x00\xff\xd5\x17", 6));
+    for (const auto& [path, before, after] : {std::tuple{"data/pict/ahead.jpg", good, broken},
+                                              std::tuple{"data/pict/behind.jpg", broken, good}}) {
+        SCOPED_TRACE(path);
+        Put(path, before.toStdString());
+        // A time the file system keeps as it is set (MinGW's library sets whole seconds).
+        const auto modified = std::filesystem::last_write_time(path);
+        std::filesystem::last_write_time(path, modified);
+        const std::string composed = QString(path).replace('/', '\\').toStdString();
+        PrefetchPictureFiles({composed});
+        QThreadPool::globalInstance()->waitForDone();
+        Put(path, after.toStdString());
+        std::filesystem::last_write_time(path, modified);
+        if (before == good) ExpectQuarters(LoadPictureFile(composed));
+        else EXPECT_EQ(LoadOutcome(composed).rfind("JPEG error #", 0), 0u);
+    }
 
     Put("data/Study/txt.bmp", QtBitmap(Gradient()).toStdString());
     PrefetchPictureFiles({"data\\Study\\txt.bmp"});
