@@ -6,6 +6,7 @@
 #include "exercise/datafiles.h"
 #include "exercise/trainer.h"
 #include "floors.h"
+#include "framework/picturefile.h"
 #include "windows/Velmora_main.h"
 #include "windows/Velmora_pros.h"
 #include "windows/programwindows.h"
@@ -15,6 +16,9 @@
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,20 +65,55 @@ void AnswerStep_Program(benchmark::State& state) {
     Screen->Cursors.clear();
 }
 
-// The same pictures in the same order as the program's right answers show:
-// questions 2 to the last, each in variant 1, over and over.
+// The picture files of the topic's questions in the order the program's right
+// answers show them: questions 2 to the last, each in variant 1. A bitmap
+// question's floor reads the picture as an uncompressed 24-bit bitmap, the
+// course's own being run-length encoded.
+std::vector<std::string> QuestionFiles(int topic, bool trueColour) {
+    std::vector<std::string> files;
+    for (int question = 2; question <= TrainerTopics[topic - 1].Length; ++question) {
+        const std::string name = std::to_string(question) + "1";
+        const std::string path = topic == 1 ? "data/tests/" + name + ".jpg"
+                                            : "data/tests/" + std::to_string(topic) + "/" + name + ".bmp";
+        files.push_back(trueColour && topic > 1 ? TrueColourCopy(path) : path);
+    }
+    return files;
+}
+
+// The same pictures in the same order as the program's right answers show,
+// over and over.
 void AnswerStep_Floor(benchmark::State& state) {
     const int topic = int(state.range(0));
     EnterDemoCourse();
-    const int length = TrainerTopics[topic - 1].Length;
-    int question = 1;
+    const std::vector<std::string> files = QuestionFiles(topic, true);
+    std::size_t next = 0;
     for (auto _ : state) {
-        question = question % length + 1;
-        if (question == 1) question = 2;
-        const std::string name = std::to_string(question) + "1";
-        benchmark::DoNotOptimize(topic == 1 ? PlainJpeg("data/tests/" + name + ".jpg")
-                                            : PlainBmp("data/tests/" + std::to_string(topic) + "/" + name + ".bmp"));
+        const std::string& file = files[next++ % files.size()];
+        benchmark::DoNotOptimize(topic == 1 ? PlainJpeg(file) : PlainBmp(file));
     }
+}
+
+// Reading and decoding one run-length encoded question picture of topic 2,
+// as the program does ahead of the click, against the same picture as an
+// uncompressed 24-bit bitmap through the program's fastest path, rows copied
+// as they come.
+[[gnu::noinline]] void DecodeFile(const std::string& path) {
+    const std::string bytes = PlainRead(path);
+    benchmark::DoNotOptimize(DecodePicture(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())), "bmp"));
+}
+
+void QuestionDecode_Program(benchmark::State& state) {
+    EnterDemoCourse();
+    const std::vector<std::string> files = QuestionFiles(2, false);
+    std::size_t next = 0;
+    for (auto _ : state) DecodeFile(files[next++ % files.size()]);
+}
+
+void QuestionDecode_Floor(benchmark::State& state) {
+    EnterDemoCourse();
+    const std::vector<std::string> files = QuestionFiles(2, true);
+    std::size_t next = 0;
+    for (auto _ : state) DecodeFile(files[next++ % files.size()]);
 }
 
 } // namespace
@@ -82,3 +121,5 @@ void AnswerStep_Floor(benchmark::State& state) {
 // Topic 1 has JPEG questions, topic 2 bitmaps.
 BENCHMARK(AnswerStep_Program)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AnswerStep_Floor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(QuestionDecode_Program)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(QuestionDecode_Floor)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,9 +1,13 @@
 #include "floors.h"
 
+#include <QImageReader>
+#include <QTemporaryDir>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 
 #include <jpeglib.h>
@@ -50,4 +54,17 @@ QImage PlainBmp(const std::string& path) {
         for (int x = 0; x < width; ++x, source += 3) target[x] = qRgb(source[2], source[1], source[0]);
     }
     return image;
+}
+
+std::string TrueColourCopy(const std::string& path) {
+    static QTemporaryDir folder;
+    static std::map<std::string, std::string> copies;
+    auto& copy = copies[path];
+    if (copy.empty()) {
+        copy = folder.filePath(QString::number(copies.size()) + ".bmp").toStdString();
+        const QImage picture = QImageReader(QString::fromStdString(path), "bmp").read();
+        if (picture.isNull() || !picture.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(copy), "BMP"))
+            throw std::runtime_error("cannot copy " + path);
+    }
+    return copy;
 }

@@ -16,3 +16,8 @@ QImage PlainJpeg(const std::string& path);
 // An uncompressed 24-bit bottom-up BMP read plainly and its rows copied into
 // 32-bit pixels; the least any BMP loader can do.
 QImage PlainBmp(const std::string& path);
+
+// The course's bitmap at path, whatever its kind, as an uncompressed 24-bit
+// bitmap in a temporary folder, made on the first call: the picture as the
+// floors read it. Gives the copy's path.
+std::string TrueColourCopy(const std::string& path);

@@ -154,11 +154,16 @@ QList<QRgb> ColorTable(const QByteArray& bytes, const Layout& layout) {
 // stream is decoded here instead: pixels that the stream skips on purpose (a
 // line or the bitmap ended early, a delta move) take index 0, and a stream
 // that ends without its end-of-bitmap code, moves outside the picture or runs
-// past the end of a row is no bitmap. Gives nothing then.
+// past the end of a row's padding is no bitmap. Gives nothing then. Common
+// writers (ImageMagick, Windows) encode each row out to its padded width, as
+// if it were stored uncompressed: a run into the padding is cut at the row's
+// end, as Windows and Qt's reader do.
 std::optional<QImage> DecodeRunLength(const QByteArray& bytes, const Layout& layout) {
     const int width = layout.Size.width();
     const int height = layout.Size.height();
     const bool fourBits = layout.Info.Compression == Rle4;
+    // The row's width in pixels padded to whole 32-bit words.
+    const int paddedWidth = fourBits ? (width + 7) / 8 * 8 : (width + 3) / 4 * 4;
     QImage image(width, height, QImage::Format_Indexed8);
     if (image.isNull()) return std::nullopt;
     image.setColorTable(ColorTable(bytes, layout));
@@ -169,11 +174,12 @@ std::optional<QImage> DecodeRunLength(const QByteArray& bytes, const Layout& lay
     quint64 at = 0;
     int x = 0;
     int y = 0;  // rows from the bottom
-    // The pixel at (x, y) onwards gets count indexes; index(i) gives the i-th.
-    const auto put = [&](int count, const auto& index) {
-        if (y >= height || count > width - x) return false;
-        uchar* const row = image.scanLine(height - 1 - y);
-        for (int i = 0; i < count; ++i) row[x++] = index(i);
+    // The pixel at (x, y) onwards gets count indexes, those in the picture
+    // written by write(row + x, pixels).
+    const auto put = [&](int count, const auto& write) {
+        if (y >= height || count > paddedWidth - x) return false;
+        if (x < width) write(image.scanLine(height - 1 - y) + x, std::min(count, width - x));
+        x += count;
         return true;
     };
     const auto nibble = [](uchar pair, int i) { return uchar(i % 2 ? pair & 0x0f : pair >> 4); };
@@ -183,7 +189,11 @@ std::optional<QImage> DecodeRunLength(const QByteArray& bytes, const Layout& lay
         const uchar code = stream[at + 1];
         at += 2;
         if (count > 0) {  // a run of one index, or of two alternating ones in RLE4
-            if (!put(count, [&](int i) { return fourBits ? nibble(code, i) : code; })) return std::nullopt;
+            const auto run = [&](uchar* pixels, int n) {
+                if (!fourBits) return void(std::memset(pixels, code, std::size_t(n)));
+                for (int i = 0; i < n; ++i) pixels[i] = nibble(code, i);
+            };
+            if (!put(count, run)) return std::nullopt;
             continue;
         }
         switch (code) {
@@ -204,8 +214,11 @@ std::optional<QImage> DecodeRunLength(const QByteArray& bytes, const Layout& lay
             const quint64 stored = fourBits ? (code + 1) / 2 : code;
             if (at + stored > length) return std::nullopt;
             const uchar* const literal = stream + at;
-            if (!put(code, [&](int i) { return fourBits ? nibble(literal[i / 2], i) : literal[i]; }))
-                return std::nullopt;
+            const auto copy = [&](uchar* pixels, int n) {
+                if (!fourBits) return void(std::memcpy(pixels, literal, std::size_t(n)));
+                for (int i = 0; i < n; ++i) pixels[i] = nibble(literal[i / 2], i);
+            };
+            if (!put(code, copy)) return std::nullopt;
             at += (stored + 1) / 2 * 2;
         }
         }

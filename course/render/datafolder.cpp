@@ -1,5 +1,6 @@
 #include "course/render/datafolder.h"
 
+#include "course/render/compactbitmap.h"
 #include "course/render/handcursor.h"
 #include "course/render/itempicture.h"
 #include "exercise/datafiles.h"
@@ -16,12 +17,12 @@ const QSize QuestionPictureSize(657, 329);
 const QSize TaskPictureSize(633, 345);
 void MakeFolder(const std::string& path) { std::filesystem::create_directories(NativePath(path)); }
 
-// Saves by extension: ".jpg" as baseline JPEG, ".bmp" as a 24-bit bitmap.
+// Saves by extension: ".jpg" as baseline JPEG, ".bmp" as a run-length
+// encoded bitmap of the picture's colours.
 void SavePicture(const QImage& image, const std::string& path) {
-    const QString native = QString::fromStdString(NativePath(path));
-    const bool saved = path.ends_with(".jpg") ? pictures::WritePicture(image, pictures::FileFormat::Jpeg, native)
-                                              : image.convertToFormat(QImage::Format_RGB888).save(native, "BMP");
-    if (!saved) throw std::runtime_error("cannot write " + path);
+    if (path.ends_with(".bmp")) return WriteTextFile(path, EncodeRunLengthBitmap(ToPalette(image)).toStdString());
+    if (!pictures::WritePicture(image, pictures::FileFormat::Jpeg, QString::fromStdString(NativePath(path))))
+        throw std::runtime_error("cannot write " + path);
 }
 
 void WriteAnswer(const std::string& path, int right) { WriteTextFile(path, std::to_string(right) + "\r\n"); }

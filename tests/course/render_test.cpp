@@ -1,12 +1,16 @@
+#include "course/render/compactbitmap.h"
 #include "course/render/datafolder.h"
 #include "course/render/handcursor.h"
 #include "course/render/itempicture.h"
 #include "exercise/datafiles.h"
 #include "framework/picturefile.h"
+#include "pictures/drawing/picturedrawing.h"
 
 #include "coursefixture.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QtEndian>
 
 #include <stdexcept>
@@ -59,6 +63,79 @@ TEST(ItemPicture, RefusesWhatCannotBeMadeReadable) {
     for (int i = 1; i < 40; ++i) huge += "; x = " + std::to_string(i) + "*pi/7 + 2*pi*n";
     EXPECT_THROW(DrawItemPicture(Picture("sin(7x) = 0", {huge.c_str(), "x = pi*n", "none", "x = 2*pi*n"})),
                  std::runtime_error);
+}
+
+QImage ReadWithQt(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    return reader.read();
+}
+
+// The largest difference of a colour channel between two pictures of one size.
+int LargestDifference(const QImage& a, const QImage& b) {
+    const QImage left = a.convertToFormat(QImage::Format_RGB32), right = b.convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb p = left.pixel(x, y), q = right.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+// A question with a mark of four pixels in a colour no other pixel comes
+// near: too rare to be among the most used colours, it keeps its own all the
+// same.
+QImage QuestionWithAMark() {
+    QImage picture = DrawItemPicture(Picture("cos(x) = 0", {"x = pi*n", "x = pi/2 + pi*n", "none", "x = 2*pi*n"}));
+    for (const QPoint at : {QPoint(600, 300), QPoint(601, 300), QPoint(600, 301), QPoint(601, 301)})
+        picture.setPixel(at, qRgb(255, 0, 255));
+    return picture;
+}
+
+// A few colours in stripes, runs and single pixels, on an odd width: the
+// run-length encoding in 4 bits.
+QImage FewColours() {
+    QImage image(37, 9, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(200, 0, 0), qRgb(0, 0, 180)};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, colours[x < 20 ? x * y % 4 : (x / 5 + y) % 4]);
+    return image;
+}
+
+// A picture written compactly reads back, by the program and by Qt's reader
+// alike, as its palette picture: pixel for pixel the drawing where its colours
+// fit a palette, close to it where there are more of them. The drawings'
+// anti-aliased text has more than 256 colours, all but a few of them rare:
+// none moves by more than a few levels of 255.
+TEST(CompactBitmap, ReadsBackAsItsPalettePicture) {
+    const struct {
+        const char* name;
+        QImage drawing;
+        int bits;
+        int loss;  // the largest difference of a channel allowed
+    } cases[] = {
+        {"a question", DrawItemPicture(Picture("sin(x) = 1/2", {"x = pi*n", "x = 2*pi*n", "none", "x = pi/2 + pi*n"})),
+         8, 6},
+        {"the reference sheet", pictures::DrawReferenceSheet(pictures::ReferenceSheetSize), 8, 6},
+        {"four colours", FewColours(), 4, 0},
+        {"a question with a rare colour", QuestionWithAMark(), 8, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage palette = ToPalette(c.drawing);
+        const QByteArray bytes = EncodeRunLengthBitmap(palette);
+        EXPECT_EQ(Word(bytes, 28), c.bits);
+        EXPECT_EQ(Long(bytes, 30), c.bits == 8 ? 1u : 2u);
+        const QImage expected = palette.convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(DecodePicture(bytes, "bmp").convertToFormat(QImage::Format_RGB32), expected);
+        EXPECT_EQ(ReadWithQt(bytes).convertToFormat(QImage::Format_RGB32), expected);
+        EXPECT_LE(LargestDifference(expected, c.drawing), c.loss);
+        EXPECT_EQ(EncodeRunLengthBitmap(ToPalette(c.drawing)), bytes) << "the same picture gives the same bytes";
+    }
 }
 
 TEST(HandCursor, IsAWindowsCursorFileWithTheHotspotOnTheFingertip) {
@@ -131,10 +208,12 @@ TEST_F(DataFolder, HoldsEveryPictureAndAnswerUnderItsProgramPath) {
             EXPECT_EQ(LoadPictureFile(TestItemPath(w, t, ".bmp")).size(), QSize(633, 345));
         }
 
-    // 24-bit bitmaps, line-end answers, the hint in Windows-1251, the cursor.
+    // Run-length encoded bitmaps, line-end answers, the hint in Windows-1251,
+    // the cursor.
     const std::string bitmap = Get("out/data/tests/2/11.bmp");
     EXPECT_EQ(bitmap.substr(0, 2), "BM");
-    EXPECT_EQ(static_cast<unsigned char>(bitmap[28]), 24);
+    EXPECT_EQ(static_cast<unsigned char>(bitmap[28]), 8);
+    EXPECT_EQ(static_cast<unsigned char>(bitmap[30]), 1);
     EXPECT_EQ(Get("out/data/tests/11.txt"), "1\r\n");
     EXPECT_EQ(Get("out/data/text/text.txt"),  // "Здравствуйте!", "«Тренажёр» — решайте уравнения."
               "\xC7\xE4\xF0\xE0\xE2\xF1\xF2\xE2\xF3\xE9\xF2\xE5!\r\n"
@@ -146,7 +225,7 @@ TEST_F(DataFolder, HoldsEveryPictureAndAnswerUnderItsProgramPath) {
                                      std::pair{"Data\\spr\\1.bmp", QSize(409, 1432)},
                                      std::pair{"data\\Study\\txt.bmp", QSize(671, 5949)}})
         EXPECT_EQ(LoadPictureFile(path).size(), size) << path;
-    EXPECT_EQ(static_cast<unsigned char>(Get("out/data/Study/txt.bmp")[28]), 24);
+    EXPECT_EQ(static_cast<unsigned char>(Get("out/data/Study/txt.bmp")[30]), 1);
 }
 
 TEST_F(DataFolder, RefusesAHintLineWindows1251CannotHoldAndWritesNothing) {

@@ -371,9 +371,59 @@ TEST(Bitmaps, TruncatedBitmapsAreNotValid) {
     }
 }
 
+// Three rows of width w in four colours, each ending differently: in a run of
+// index 0, which an encoder carries on into the padding; in one pixel of
+// another index; in a long stripe of index 0, in runs of 255.
+QImage RowEnds(int width) {
+    QImage image(width, 3, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(250, 250, 250), qRgb(0, 0, 0), qRgb(200, 30, 30), qRgb(90, 90, 90)});
+    for (int x = 0; x < width; ++x) {
+        image.setPixel(x, 0, x < width / 2 ? 1 : 0);
+        image.setPixel(x, 1, uint(x / 7 % 3 + 1));
+        image.setPixel(x, 2, x < 5 ? 2 : 0);
+    }
+    return image;
+}
+
+// Writers encode a row out to its padded width, as if it were stored plain:
+// a run that goes on into the padding is cut at the row's end, as Windows and
+// Qt's reader cut it. ImageMagick at the question width (657) and at widths
+// that pad by 3, 2 and 1; and Windows-style runs, encoded or stored, in 8 and 4
+// bits.
+TEST(Bitmaps, RunsIntoARowsPaddingAreCutAtItsEnd) {
+    for (const int width : {657, 1001, 1002, 1003}) {
+        SCOPED_TRACE(width);
+        const QImage picture = RowEnds(width);
+        EXPECT_EQ(DecodePicture(PaddedRunLengthBitmap(picture), "bmp").convertToFormat(QImage::Format_RGB32),
+                  picture.convertToFormat(QImage::Format_RGB32));
+    }
+
+    const QRgb Black = qRgb(0, 0, 0);
+    const struct {
+        const char* name;
+        quint16 bits;
+        QByteArray stream;
+        QImage expected;
+    } cases[] = {
+        {"8 bits: a run", 8, QByteArray("\x07\x01\0\0\x05\x02\x02\x01\0\x01", 10),
+         FromRows({{Blue, Blue, Blue, Blue, Blue}, {Red, Red, Red, Red, Red}})},
+        {"8 bits: stored pixels", 8, QByteArray("\0\x07\1\2\1\2\1\2\1\0\0\0\x05\x02\0\x01", 16),
+         FromRows({{Blue, Blue, Blue, Blue, Blue}, {Red, Blue, Red, Blue, Red}})},
+        {"4 bits: a run", 4, QByteArray("\x08\x12\0\0\x03\x22\x05\x11\0\x01", 10),
+         FromRows({{Blue, Blue, Blue, Red, Red}, {Red, Blue, Red, Blue, Red}})},
+        {"4 bits: stored pixels", 4, QByteArray("\0\x07\x12\x01\x21\x20\0\0\0\x06\x20\x11\x22\0\0\x01", 16),
+         FromRows({{Blue, Black, Red, Red, Blue}, {Red, Blue, Black, Red, Blue}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bitmap = HandMadeBitmap(5, 2, c.bits, c.bits == 8 ? 1 : 2, {Black, Red, Blue}, c.stream);
+        EXPECT_EQ(DecodePicture(bitmap, "bmp").convertToFormat(QImage::Format_RGB32), c.expected);
+    }
+}
+
 // A run-length stream whose length the header gives rightly, but that breaks
-// off, steps outside the picture or overruns a row, would leave pixels that no
-// run wrote: it fails as a whole.
+// off, steps outside the picture or overruns a row and its padding, would
+// leave pixels that no run wrote: it fails as a whole.
 TEST(Bitmaps, DamagedRunLengthStreamsAreNotValid) {
     const struct {
         const char* name;
@@ -392,7 +442,8 @@ TEST(Bitmaps, DamagedRunLengthStreamsAreNotValid) {
         {"stored pixels cut by the end of the data", 8, QByteArray("\0\x04\1\1", 4)},
         {"line end above the top", 8, QByteArray("\0\0\0\0\0\0\0\x01", 8)},
         {"run above the top", 8, QByteArray("\x04\x01\0\0\x04\x02\0\0\x01\x01\0\x01", 12)},
-        {"4 bits: run past the end of a row", 4, QByteArray("\x05\x12\0\x01", 4)},
+        {"4 bits: run past the end of a row's padding", 4, QByteArray("\x09\x12\0\x01", 4)},
+        {"4 bits: stored pixels past the end of a row's padding", 4, QByteArray("\0\x09\x12\x12\x12\x12\x10\0\0\x01", 10)},
         {"4 bits: stored pixels cut by the end of the data", 4, QByteArray("\0\x05\x12\x12", 4)},
     };
     for (const auto& c : cases) {

@@ -94,6 +94,25 @@ QByteArray HandMadeBitmap(qint32 width, qint32 height, quint16 bitCount, quint32
     return bytes + pixels;
 }
 
+QByteArray PaddedRunLengthBitmap(const QImage& indexed) {
+    const int width = indexed.width();
+    const int padded = (width + 3) / 4 * 4;
+    QByteArray stream;
+    for (int y = indexed.height() - 1; y >= 0; --y) {
+        QByteArray row(reinterpret_cast<const char*>(indexed.constScanLine(y)), width);
+        row.append(padded - width, '\0');
+        for (int x = 0; x < padded;) {
+            int count = 1;
+            while (x + count < padded && count < 255 && row[x + count] == row[x]) ++count;
+            stream.append(char(count)).append(row[x]);
+            x += count;
+        }
+        stream.append(2, '\0');
+    }
+    stream.append('\0').append('\1');
+    return HandMadeBitmap(width, indexed.height(), 8, 1, indexed.colorTable(), stream);
+}
+
 QByteArray EncodeJpeg(const QImage& image, JpegKind kind) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};

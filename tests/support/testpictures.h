@@ -27,6 +27,12 @@ QByteArray QtBitmap(const QImage& image);
 QByteArray HandMadeBitmap(qint32 width, qint32 height, quint16 bitCount, quint32 compression,
                           const QList<QRgb>& palette, const QByteArray& pixels);
 
+// The Indexed8 image in RLE8 as ImageMagick writes it: each row encoded out to
+// its padded width (the padding as index 0) in runs of at most 255 alike
+// indexes, never stored ones, and ended by an end of line; then the end of
+// the bitmap.
+QByteArray PaddedRunLengthBitmap(const QImage& indexed);
+
 enum class JpegKind { Baseline, Progressive, Grayscale, AdobeCmyk, AdobeYcck, ScanPerBit, GrayscaleScanPerBit };
 
 // The image encoded with libjpeg. Grayscale takes the image's gray values;
