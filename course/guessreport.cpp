@@ -435,7 +435,8 @@ std::vector<std::string> MissedTargets(const GuessReport& report) {
         const int target = overall ? OverallTargetPercent : PartTargetPercent;
         for (size_t guess = 0; guess < GuessCount; ++guess) {
             const int percent = row.Percent(static_cast<Guess>(guess));
-            if (percent > target) missed.push_back(MissedLine(GuessNames[guess], percent, PartName(report, row), target));
+            if (percent > target)
+                missed.push_back(MissedLine(GuessNames[guess], percent, PartName(report, row), target));
         }
         if (row.LearnedPercent() > target)
             missed.push_back(MissedLine("the learned pupil", row.LearnedPercent(), PartName(report, row), target));

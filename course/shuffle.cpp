@@ -45,7 +45,8 @@ CourseItem Reordered(const CourseItem& item, const ChoiceOrder& order) {
     for (size_t place = 0; place < order.size(); ++place) {
         shown.Question.Choices[place] = item.Question.Choices.at(order[place]);
         shown.ChoiceTexts[place] = item.ChoiceTexts.at(order[place]);
-        if (static_cast<int>(order[place]) + 1 == item.Question.Right) shown.Question.Right = static_cast<int>(place) + 1;
+        if (static_cast<int>(order[place]) + 1 == item.Question.Right)
+            shown.Question.Right = static_cast<int>(place) + 1;
     }
     return shown;
 }

@@ -13,20 +13,6 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-CourseItem Item(const std::string& equation, const std::vector<std::string>& choices, int right,
-                std::optional<formula::Interval> interval = {}, const std::string& where = "",
-                const std::string& location = "") {
-    CourseItem item;
-    item.Question.Equation = formula::ParseEquation(equation);
-    for (const std::string& choice : choices) item.Question.Choices.push_back(formula::ParseSolutionSet(choice));
-    item.Question.Right = right;
-    item.Question.AskedInterval = interval;
-    item.EquationText = equation;
-    item.ChoiceTexts = choices;
-    item.Where = where;
-    item.Location = location;
-    return item;
-}
 
 TEST(GuessReport, ChanceOfEachGuessWithTiesSplit) {
     const struct {
@@ -35,32 +21,32 @@ TEST(GuessReport, ChanceOfEachGuessWithTiesSplit) {
         GuessFigures chances;  // like, series, roots, longest, shortest
     } cases[] = {
         {"distractors made as edits of the right choice surround it",
-         Item("2*sin(x) = 1",
+         ItemOf("2*sin(x) = 1",
               {"x = (-1)^n*pi/6 + pi*n", "x = (-1)^n*pi/3 + pi*n", "x = (-1)^n*pi/6 + 2*pi*n", "x = pi/6 + pi*n"}, 1),
          {1, 0.25, 0.5, 0, 0}},
         {"a series dropped, a period changed: the right one shares most series",
-         Item("sin(2x) - cos(x) = 0",
+         ItemOf("sin(2x) - cos(x) = 0",
               {"x = pi/2 + pi*n; x = (-1)^n*pi/6 + pi*n", "x = pi/2 + pi*n",
                "x = pi/2 + pi*n/2; x = (-1)^n*pi/6 + pi*n", "x = (-1)^n*pi/6 + pi*n"},
               1),
          {1, 1, 0.5, 0, 0}},
         {"the right one ties for shortest with one other",
-         Item("cos(x) = 0", {"x = pi/2 + pi*n", "x = pi/2 + 2*pi*n", "x = pi/4 + pi*n", "x = pi/2 + pi*n/2"}, 1),
+         ItemOf("cos(x) = 0", {"x = pi/2 + pi*n", "x = pi/2 + 2*pi*n", "x = pi/4 + pi*n", "x = pi/2 + pi*n/2"}, 1),
          {1, 0.25, 0.5, 0, 0.5}},
         {"+- is one token and one series, its roots taken with both signs",
-         Item("2*cos(x) = 1", {"x = +-pi/3 + 2*pi*n", "x = pi/3 + 2*pi*n", "x = +-pi/6 + 2*pi*n", "x = +-pi/3 + pi*n"},
+         ItemOf("2*cos(x) = 1", {"x = +-pi/3 + 2*pi*n", "x = pi/3 + 2*pi*n", "x = +-pi/6 + 2*pi*n", "x = +-pi/3 + pi*n"},
               1),
          {1, 0.25, 0.5, 0.5, 0}},
         {"a task's roots count on its interval only",
-         Item("sin(x) = 0", {"0; pi", "-pi; 0", "-pi; pi", "pi/2"}, 1, formula::Interval{0, pi}),
+         ItemOf("sin(x) = 0", {"0; pi", "-pi; 0", "-pi; pi", "pi/2"}, 1, formula::Interval{0, pi}),
          {0, 1.0 / 3, 1, 0, 0.5}},
-        {"the same choices on [-2pi, 2pi]", Item("sin(x) = 0", {"0; pi", "-pi; 0", "-pi; pi", "pi/2"}, 1),
+        {"the same choices on [-2pi, 2pi]", ItemOf("sin(x) = 0", {"0; pi", "-pi; 0", "-pi; pi", "pi/2"}, 1),
          {0, 1.0 / 3, 1.0 / 3, 0, 0.5}},
         {"length counts characters, not the bytes of a Cyrillic letter",
-         Item("sin(x) = 2", {"нет корней", "x = pi/2 + pi*n", "x = 2*pi*n", "x = pi/2 + 2*pi*n"}, 1),
+         ItemOf("sin(x) = 2", {"нет корней", "x = pi/2 + pi*n", "x = 2*pi*n", "x = pi/2 + 2*pi*n"}, 1),
          {0, 0.25, 0, 0, 0}},
         {"a series that is no number names no root value, like none",
-         Item("sin(x) = 2", {"x = (-1)^n*arcsin(2) + pi*n", "none", "x = 2*pi*n", "x = pi/2 + 2*pi*n"}, 2),
+         ItemOf("sin(x) = 2", {"x = (-1)^n*arcsin(2) + pi*n", "none", "x = 2*pi*n", "x = pi/2 + 2*pi*n"}, 2),
          {0, 0.25, 0.25, 0, 1}},
     };
     for (const auto& c : cases) {
@@ -77,18 +63,18 @@ Course SmallCourse() {
     course.Trainer.resize(1);
     const std::string where = "topic 1, question 1, variant ";
     course.Trainer[0].push_back({
-        Item("sin(x) = 1/2",
+        ItemOf("sin(x) = 1/2",
              {"x = (-1)^n*pi/6 + pi*n", "x = pi/6 + 2*pi*n", "x = (-1)^n*arcsin(2) + pi*n", "none"}, 1, {},
              where + "1", "topic1.txt:3"),
-        Item("cos(x) = 0", {"x = pi/2 + pi*n", "x = pi/2 + 2*pi*n", "x = pi*n", "x = +-pi/3 + 2*pi*n"}, 1, {},
+        ItemOf("cos(x) = 0", {"x = pi/2 + pi*n", "x = pi/2 + 2*pi*n", "x = pi*n", "x = +-pi/3 + 2*pi*n"}, 1, {},
              where + "2", "topic1.txt:9"),
-        Item("2*sin(x) = 1",  // the right set of variant 1, and "none" again
+        ItemOf("2*sin(x) = 1",  // the right set of variant 1, and "none" again
              {"none", "x = pi/3 + 2*pi*n", "x = (-1)^n*pi/6 + pi*n", "x = +-pi/3 + 2*pi*n"}, 3, {}, where + "3",
              "topic1.txt:15"),
-        Item("cos(x) = 1",  // only x = pi*n again from variant 2
+        ItemOf("cos(x) = 1",  // only x = pi*n again from variant 2
              {"x = 2*pi*n", "x = pi*n", "x = pi + 2*pi*n", "x = 4*pi*n"}, 1, {}, where + "4", "topic1.txt:21"),
     });
-    course.Test = {{Item("2*sin (x)=1", {"x = (-1)^n*pi/6 + pi*n", "x = pi/6 + pi*n", "none", "x = pi/3 + pi*n"}, 1, {},
+    course.Test = {{ItemOf("2*sin (x)=1", {"x = (-1)^n*pi/6 + pi*n", "x = pi/6 + pi*n", "none", "x = pi/3 + pi*n"}, 1, {},
                          "test variant 1, task 1", "test.txt:2")}};
     return course;
 }

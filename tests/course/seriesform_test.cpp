@@ -1,6 +1,6 @@
 #include "course/seriesform.h"
 
-#include <gtest/gtest.h>
+#include "coursefixture.h"
 
 #include <numbers>
 
@@ -71,37 +71,32 @@ TEST(SeriesForm, FirstMemberOutsideTheCircleWhereTheFormCanShiftIt) {
     EXPECT_NEAR(ShapeOf(formula::ParseSolutionSet("x = (-1)^n*pi/6 + pi*n").Parts[0])->Period, 2 * pi, 1e-12);
 }
 
-CourseItem ItemOf(const std::vector<std::string>& choices, int right) {
-    CourseItem item;
-    item.Question.Equation = formula::ParseEquation("sin(x) = 0");  // the form alone is judged
-    for (const std::string& choice : choices) item.Question.Choices.push_back(formula::ParseSolutionSet(choice));
-    item.Question.Right = right;
-    item.ChoiceTexts = choices;
-    return item;
-}
 
+// The equation is no matter: the form alone is judged.
 TEST(SeriesForm, AnItemsRightChoiceFailsAndAChoiceThatStandsOutIsAdvised) {
     const struct {
         const char* name;
         CourseItem item;
         std::vector<std::string> failures, advice;
     } cases[] = {
-        {"in form", ItemOf({"x = pi*n", "x = pi/2 + pi*n", "x = 2*pi*n", "x = pi/4 + pi*n"}, 1), {}, {}},
+        {"in form", ItemOf("sin(x) = 0", {"x = pi*n", "x = pi/2 + pi*n", "x = 2*pi*n", "x = pi/4 + pi*n"}, 1), {}, {}},
         {"the right choice split in two, alone among the four",
-         ItemOf({"x = 2*pi*n; x = pi + 2*pi*n", "x = pi/2 + pi*n", "x = 2*pi*n", "x = 7*pi/4 + pi*n"}, 1),
+         ItemOf("sin(x) = 0", {"x = 2*pi*n; x = pi + 2*pi*n", "x = pi/2 + pi*n", "x = 2*pi*n", "x = 7*pi/4 + pi*n"}, 1),
          {"the right choice 1: series 1 and 2 are one series"},
          {"choice 4: series 1 starts at 5.4978 (7π/4), outside (-π, π]"}},
         {"a wrong choice alone split in two",
-         ItemOf({"x = pi*n", "x = pi/2 + pi*n", "x = -2*pi/3 + 2*pi*n; x = pi/3 + 2*pi*n", "x = pi/4 + pi*n"}, 1),
+         ItemOf("sin(x) = 0",
+                {"x = pi*n", "x = pi/2 + pi*n", "x = -2*pi/3 + 2*pi*n; x = pi/3 + 2*pi*n", "x = pi/4 + pi*n"}, 1),
          {},
          {"choice 3 alone has series that make one series"}},
         {"the right choice alone merged",
-         ItemOf({"x = pi*n/2", "x = pi/2 + 2*pi*n; x = -pi/2 + 2*pi*n", "x = pi*n; x = 2*pi*n",
+         ItemOf("sin(x) = 0", {"x = pi*n/2", "x = pi/2 + 2*pi*n; x = -pi/2 + 2*pi*n", "x = pi*n; x = 2*pi*n",
                  "x = pi/4 + pi*n; x = 3*pi/4 + pi*n"},
                 1),
          {},
          {"the right choice 1 alone has no series that make one series, unlike the other three"}},
-        {"a right choice from outside", ItemOf({"x = pi/3 + pi*n", "x = 7*pi/3 + 2*pi*n", "x = pi*n", "none"}, 2),
+        {"a right choice from outside",
+         ItemOf("sin(x) = 0", {"x = pi/3 + pi*n", "x = 7*pi/3 + 2*pi*n", "x = pi*n", "none"}, 2),
          {"the right choice 2: series 1 starts at 7.3304 (7π/3), outside (-π, π]"},
          {}},
     };
