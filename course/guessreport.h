@@ -14,6 +14,7 @@
 #include "course/coursesource.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,20 @@ struct GuessRow {
     int Items = 0;
     GuessFigures Sums{};  // the chances of the row's items added up
 
-    // A guess's rate in whole percent, as the report shows it.
+    double Learned = 0;  // the learned pupil's chances added up (see ReportGuesses)
+    double Feature = 0;  // the same for the best feature alone
+    int Questions = 0;   // trainer questions
+    // Per number k (from 1): the questions in which k is right in some variant.
+    std::array<int, 4> SameNumberHits{};
+
+    // A rate in whole percent, as the report shows it.
     int Percent(Guess guess) const;
+    int LearnedPercent() const;
+    int FeaturePercent() const;
+    // Answering the same number in every variant of a question, the best number:
+    // the share of questions where the right choice comes within four tries.
+    // None for a row without trainer questions (the test).
+    std::optional<int> SameNumberPercent() const;
 };
 
 struct GuessReport {
@@ -52,18 +65,35 @@ struct GuessReport {
     // one answer set (choices with the same root values), an equation (blanks
     // aside) that two items of the course hold.
     std::vector<std::string> Warnings;
+    std::string BestFeature;  // the name of the feature that alone finds the right choice most often
 };
 
+// The report on the course as the pupil sees it (its choices in the order
+// shown). Besides the rules, a pupil learns the look of the right choice from
+// the course itself: logistic regression on features of each choice (its
+// number of series, their periods, arc functions, the length of its text,
+// whether its roots hold or lie within another choice's, whether a series
+// starts outside (-pi, pi], how unlike the others it is, the series and roots
+// it shares with them, its position), trained on eight topics and the test to
+// answer the ninth topic, on the trainer to answer the test. Each feature
+// alone is tried the same way and the best one reported.
 GuessReport ReportGuesses(const Course& course);
 
 // The report as the course tools print it: the table, a legend and one line
 // per warning, each line ending in a line end.
 std::string FormatGuessReport(const GuessReport& report);
 
-// The targets of the demo course: no guess above 35 % over all items or above
-// 45 % in any topic or in the test, and no warning. Each one missed is one
-// line ("like finds the right choice in 84 % of the test (at most 45 %)");
-// empty when all are met.
+// The targets of the demo course: no guess and not the learned pupil above
+// 35 % over all items or above 45 % in any topic or in the test, the
+// same-number pupil at most 85 % in every topic, and no warning. Each one
+// missed is one line ("like finds the right choice in 84 % of the test (at
+// most 45 %)"); empty when all are met.
 constexpr int OverallTargetPercent = 35;
 constexpr int PartTargetPercent = 45;
+constexpr int SameNumberTargetPercent = 85;
 std::vector<std::string> MissedTargets(const GuessReport& report);
+
+// The stricter target the course is being brought to: the best feature alone
+// at most 30 % over all items.
+constexpr int FeatureTargetPercent = 30;
+std::vector<std::string> MissedStrictTargets(const GuessReport& report);

@@ -22,11 +22,6 @@ constexpr int NearParameters = 3;
 constexpr int FarParameters = 200;
 constexpr int FarParametersOfTwo = 40;
 
-bool HasSign(const Node& node) {
-    if (node.Kind == NodeKind::PlusMinus || node.Kind == NodeKind::MinusPlus) return true;
-    return std::any_of(node.Children.begin(), node.Children.end(), HasSign);
-}
-
 std::string OriginText(const Series& series, const Bindings& bindings) {
     std::string origin;
     for (const std::string& parameter : series.Parameters) {
@@ -78,6 +73,11 @@ std::string FailureText(const SetVerdict& verdict, const Interval& interval) {
 }
 
 }  // namespace
+
+bool HasSign(const Node& node) {
+    if (node.Kind == NodeKind::PlusMinus || node.Kind == NodeKind::MinusPlus) return true;
+    return std::any_of(node.Children.begin(), node.Children.end(), HasSign);
+}
 
 std::vector<Member> MembersToCheck(const SolutionSet& set, const Interval& interval) {
     std::vector<Member> members;

@@ -24,6 +24,9 @@ struct Member {
     std::string Origin;  // "n = -1", "n = 2, sign -", "" for a single value
 };
 
+// Whether a ± or ∓ occurs in the tree: its series has a member for each sign.
+bool HasSign(const Node& node);
+
 // The members of a set that lie on the interval, and those of every series
 // for each parameter from -3 to 3 wherever they lie.
 std::vector<Member> MembersToCheck(const SolutionSet& set, const Interval& interval);

@@ -2,12 +2,17 @@
 // passed by guessing, and renders it into a data folder. Nothing is written
 // unless every check passes.
 //
-//   velmora-course-render [--targets] SOURCE OUTPUT    writes OUTPUT/data
-//   velmora-course-render --check [--targets] SOURCE   checks and reports only
+//   velmora-course-render [--targets] [--strict-targets] SOURCE OUTPUT    writes OUTPUT/data
+//   velmora-course-render --check [--targets] [--strict-targets] SOURCE   checks and reports only
 //
-// The guess report goes to the output stream; its warnings fail nothing unless
+// The pupil sees each item's choices in an order drawn for it (shuffle.h);
+// the answer files and pictures follow that order, the source's "right:" and
+// the check's messages keep the source's. The guess report (on the order
+// shown) and the form report go to the output stream; they fail nothing unless
 // --targets asks for the demo course's targets, which the course must then
-// meet (guessreport.h).
+// meet (guessreport.h), or --strict-targets for the stricter ones it is being
+// brought to: that of MissedStrictTargets and every right choice in the
+// course's form (seriesform.h).
 //
 // Exit status: 0 done, 1 the course has problems or misses a target asked for
 // (one line each on the error stream), 2 the source cannot be read or the
@@ -15,6 +20,8 @@
 
 #include "course/coursesource.h"
 #include "course/guessreport.h"
+#include "course/seriesform.h"
+#include "course/shuffle.h"
 #include "course/render/datafolder.h"
 #include "pictures/drawing/picturedrawing.h"
 
@@ -30,8 +37,8 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: velmora-course-render [--targets] SOURCE OUTPUT   (writes OUTPUT/data)\n"
-                 "       velmora-course-render --check [--targets] SOURCE\n");
+                 "usage: velmora-course-render [--targets] [--strict-targets] SOURCE OUTPUT   (writes OUTPUT/data)\n"
+                 "       velmora-course-render --check [--targets] [--strict-targets] SOURCE\n");
     return 2;
 }
 
@@ -47,11 +54,13 @@ int Fail(const std::vector<std::string>& lines, const std::string& summary, bool
 int main(int argc, char** argv) {
     bool checkOnly = false;
     bool targets = false;
+    bool strictTargets = false;
     std::vector<std::string> folders;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--check") checkOnly = true;
         else if (argument == "--targets") targets = true;
+        else if (argument == "--strict-targets") strictTargets = true;
         else if (argument.rfind("--", 0) == 0) return Usage();
         else folders.push_back(argument);
     }
@@ -63,10 +72,20 @@ int main(int argc, char** argv) {
         const std::vector<std::string> problems = CheckCourse(course);
         if (!problems.empty()) return Fail(problems, std::to_string(problems.size()) + " problem(s)", checkOnly);
 
-        const GuessReport report = ReportGuesses(course);
+        const Course shown = ShownCourse(course);
+        const GuessReport report = ReportGuesses(shown);
+        const FormFindings form = CheckCourseForm(course);
         std::fputs(FormatGuessReport(report).c_str(), stdout);
+        for (const std::string& line : form.Failures) std::printf("form: %s\n", line.c_str());
+        for (const std::string& line : form.Advice) std::printf("form advice: %s\n", line.c_str());
         std::fflush(stdout);
-        const std::vector<std::string> missed = targets ? MissedTargets(report) : std::vector<std::string>{};
+        std::vector<std::string> missed;
+        if (targets) missed = MissedTargets(report);
+        if (strictTargets) {
+            for (const std::string& line : MissedStrictTargets(report)) missed.push_back(line);
+            if (!form.Failures.empty())
+                missed.push_back(std::to_string(form.Failures.size()) + " right choice(s) not in the course's form");
+        }
         if (!missed.empty())
             return Fail(missed, "the course misses " + std::to_string(missed.size()) + " of its targets", checkOnly);
         if (checkOnly) return 0;
@@ -76,7 +95,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path output = folders[1];
         std::filesystem::create_directories(output);
         std::filesystem::current_path(output);
-        WriteDataFolder(course);
+        WriteDataFolder(shown);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "velmora-course-render: %s\n", error.what());

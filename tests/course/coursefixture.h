@@ -2,6 +2,7 @@
 // which a test may then damage in one place.
 #pragma once
 
+#include "course/coursesource.h"
 #include "exercise/trainer.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,27 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// An item as the reader makes it, from its texts.
+inline CourseItem ItemOf(const std::string& equation, const std::vector<std::string>& choices, int right,
+                std::optional<formula::Interval> interval = {}, const std::string& where = "",
+                const std::string& location = "") {
+    CourseItem item;
+    item.Question.Equation = formula::ParseEquation(equation);
+    for (const std::string& choice : choices) item.Question.Choices.push_back(formula::ParseSolutionSet(choice));
+    item.Question.Right = right;
+    item.Question.AskedInterval = interval;
+    item.EquationText = equation;
+    item.ChoiceTexts = choices;
+    item.Where = where;
+    item.Location = location;
+    return item;
+}
 
 class CourseSourceFolder : public ::testing::Test {
 protected:

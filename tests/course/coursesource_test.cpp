@@ -1,4 +1,5 @@
 #include "course/coursesource.h"
+#include "course/shuffle.h"
 
 #include "coursefixture.h"
 
@@ -118,11 +119,12 @@ TEST_F(CourseSource, CheckNamesTheItemAndItsLine) {
 }
 
 #ifdef VELMORA_COURSE_SOURCE
-// The demo course itself: every item checks, and the right answers are spread
-// over the four choices (no question keeps its answer in one place).
+// The demo course itself: every item checks, and the right answers the pupil
+// sees are spread over the four choices (no question keeps its answer in one place).
 TEST(DemoCourse, PassesEveryCheckWithVariedAnswers) {
-    const Course course = ReadCourse(VELMORA_COURSE_SOURCE);
-    EXPECT_EQ(CheckCourse(course), std::vector<std::string>{});
+    const Course source = ReadCourse(VELMORA_COURSE_SOURCE);
+    EXPECT_EQ(CheckCourse(source), std::vector<std::string>{});
+    const Course course = ShownCourse(source);
     for (const auto& topic : course.Trainer)
         for (const auto& question : topic) {
             std::set<int> rights;
