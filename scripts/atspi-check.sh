@@ -7,23 +7,23 @@
 # the question window's check button, answer box and question picture.
 # Exit status 0 when all are found, 1 when one is missing, 77 when the
 # machine lacks what the check needs (so a test runner counts it skipped).
-#   scripts/atspi-check.sh
+#   scripts/atspi-check.sh [BUILDDIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
+build=$(realpath -m "${1:-build}")
 
 if [ -z "${ATSPI_INSIDE:-}" ]; then
-  [ -x build/Velmora ] && [ -d build/demo/data ] || { echo "Build first (./test.sh or ./run.sh)." >&2; exit 1; }
+  [ -x "$build/Velmora" ] && [ -d "$build/demo/data" ] || { echo "Build first (./test.sh or ./run.sh)." >&2; exit 1; }
   for tool in xvfb-run dbus-run-session gdbus python3; do
     command -v "$tool" >/dev/null || { echo "skipped: the check needs $tool" >&2; exit 77; }
   done
   [ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || { echo "skipped: no at-spi2-core" >&2; exit 77; }
   export ATSPI_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- "$0"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- "$0" "$build"
 fi
 
-cd build/demo
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$root/build/Velmora" 2>/dev/null &
+cd "$build/demo"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$build/Velmora" 2>/dev/null &
 program=$!
 trap 'kill $program 2>/dev/null || true' EXIT
 
@@ -41,7 +41,7 @@ def call(bus, dest, path, interface, method, *args):
 def value(text):
     # gdbus prints GVariant text; the parts used here read as Python literals.
     text = re.sub(r"<(.*)>", r"\1", text)
-    text = re.sub(r"@\w+ ", "", text)
+    text = re.sub(r"@[^ ]+ ", "", text)
     text = re.sub(r"\b(uint32|objectpath) ", "", text)
     return ast.literal_eval(text)
 
@@ -91,7 +91,7 @@ def program():
             pass
     return None
 
-def wait_for(expected, seconds=15):
+def wait_for(expected, seconds=40):
     """The tree once it holds every (role, name) of expected; the last tree seen otherwise."""
     found = []
     deadline = time.time() + seconds
@@ -115,7 +115,7 @@ def press(found, wanted):
 
 main = wait_for([("push button", "Учебное пособие"), ("push button", "Справочник"),
                  ("push button", "Контрольные тесты"), ("push button", "Тренажёр"), ("push button", "Выход"),
-                 ("image", "Тригонометрия")])
+                 ("graphic", "Тригонометрия")])
 hint = [n for r, n, _ in main if r == "label" and n]
 if not hint:
     print("the hint text is not in the accessibility tree", file=sys.stderr)
@@ -130,7 +130,7 @@ print("trainer: the topic buttons found")
 press(topics, ("push button", "Универсальная тригонометрическая подстановка"))
 wait_for([("push button", "Далее"), ("push button", "Другой тест"), ("push button", "В главное меню"),
           ("label", "Введите номер варианта ответа"), ("panel", "Номер варианта ответа"),
-          ("image", "Уравнение, вопрос 1, вариант 1")])
+          ("graphic", "Уравнение, вопрос 1, вариант 1")])
 print("question window: check button, answer box and question picture found")
 print("The accessibility check passed.")
 EOF
