@@ -1,8 +1,10 @@
 #include "course/coursesource.h"
 
+#include "exercise/explanations.h"
 #include "exercise/trainer.h"
 #include "formula/evaluate.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <future>
@@ -120,10 +122,40 @@ private:
         if (colon == std::string::npos) Fail(Column(text), "expected \"equation:\", \"N)\" or \"right:\"");
         const std::string key = Trim(text.substr(0, colon));
         const std::string value = text.substr(colon + 1);
-        if (key == "equation") item_.Equation = {value, line_};
+        if (key.rfind("explain", 0) == 0) ReadExplanation(key, Trim(value));
+        else if (key == "equation") item_.Equation = {value, line_};
         else if (key == "interval") item_.Interval = {value, line_};
         else if (key == "right") item_.Right = {value, line_};
         else Fail(Column(text), "unknown key \"" + key + "\"");
+    }
+
+    // "explain C: text" or "explain C, section S: text".
+    void ReadExplanation(const std::string& key, const std::string& text) {
+        const auto number = [&](const std::string& field, int high, const char* what) {
+            const std::string digits = Trim(field);
+            if (digits.size() != 1 || digits[0] < '1' || digits[0] > '0' + high)
+                Fail(Column(key), std::string(what) + " is a number from 1 to " + std::to_string(high));
+            return digits[0] - '0';
+        };
+        const std::string rest = key.substr(std::string("explain").size());
+        const auto comma = rest.find(',');
+        CourseExplanation explanation;
+        explanation.Choice = number(rest.substr(0, comma), 4, "the explained choice");
+        if (comma != std::string::npos) {
+            const std::string section = Trim(rest.substr(comma + 1));
+            if (section.rfind("section", 0) != 0) Fail(Column(key), "expected \"explain C, section S:\"");
+            explanation.Section = number(section.substr(std::string("section").size()), 9, "the section");
+        }
+        explanation.Text = text;
+        if (text.empty()) Fail(Column(key), "the explanation has no text");
+        const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        if (static_cast<std::size_t>(characters) > MaxExplanationLength)
+            Fail(Column(key), "the explanation has " + std::to_string(characters) + " characters; the dialog shows " +
+                                  std::to_string(MaxExplanationLength));
+        for (const auto& [other, line] : item_.Explanations)
+            if (other.Choice == explanation.Choice)
+                Fail(Column(key), "choice " + std::to_string(explanation.Choice) + " is explained twice");
+        item_.Explanations.push_back({explanation, line_});
     }
 
     template <typename Take>
@@ -183,6 +215,12 @@ private:
             question.AskedInterval = ParseInterval(*item_.Interval);
             item.IntervalText = Trim(item_.Interval->Text);
         }
+        for (const auto& [explanation, line] : item_.Explanations) {
+            line_ = line;
+            if (explanation.Choice == question.Right)
+                Fail(Column("explain"), "choice " + std::to_string(explanation.Choice) + " is the right one");
+            item.Explanations.push_back(explanation);
+        }
         line_ = itemLine_;  // what fails from here on is the item as a whole
         return item;
     }
@@ -206,6 +244,7 @@ private:
         std::optional<Field> Interval;
         std::optional<Field> Right;
         std::map<int, Field> Choices;
+        std::vector<std::pair<CourseExplanation, SourceLine>> Explanations;
     };
 
     std::string file_;
@@ -251,6 +290,7 @@ std::vector<std::vector<CourseItem>> ReadTest(const std::filesystem::path& folde
         if (numbers[1] == 1 && !variants.empty() && variants.back().size() != TestTaskCount)
             reader.Fail(1, "test variant " + std::to_string(variants.size()) + " needs 5 tasks");
         if (numbers[1] == 1) variants.emplace_back();
+        if (!item.Explanations.empty()) reader.Fail(1, "the control test shows no explanations");
         item.Where = "test " + item.Where;
         variants.back().push_back(std::move(item));
     });

@@ -19,6 +19,16 @@
 //     variant 2
 //     ...
 //
+// A wrong choice may carry an explanation, which the wrong-answer dialog
+// shows the pupil who picks it, and the section of the study guide (a trainer
+// topic 1 to 9) to reread:
+//
+//     explain 2, section 2: Потеряна серия x = π/2 + 2πn. ...
+//     explain 4: ...
+//
+// Its first sentence names the kind of mistake; it holds at most
+// MaxExplanationLength characters and no "#".
+//
 // and test.txt the same with "variant W" and "task T" in place of "question"
 // and "variant", and an optional "interval: A; B" in a task that asks for the
 // roots on [A; B] (its choices are then lists of values). Blank lines and
@@ -33,12 +43,20 @@
 #include <string>
 #include <vector>
 
+// The explanation of a wrong choice.
+struct CourseExplanation {
+    int Choice = 0;
+    int Section = 0;   // 1..9, 0 for none
+    std::string Text;  // UTF-8
+};
+
 // One multiple-choice item: a trainer question in one variant, or a test task.
 struct CourseItem {
     formula::Question Question;
     std::string EquationText;              // as written, without the comment and the blanks around it
     std::vector<std::string> ChoiceTexts;  // the same for each choice, in the order of Question.Choices
     std::string IntervalText;  // a task's "interval:" as written ("0; 2*pi"), empty without one
+    std::vector<CourseExplanation> Explanations;  // in the order written
     std::string Where;     // "topic 2, question 5, variant 3" or "test variant 1, task 4"
     std::string Location;  // "topic2.txt:123", where its equation stands
 };

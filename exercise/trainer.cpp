@@ -2,6 +2,7 @@
 
 #include "exercise/datafiles.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <tuple>
@@ -21,6 +22,7 @@ const std::array<TTrainerTopic, 9> TrainerTopics = {{
 }};
 
 TTrainerSeries TrainerSeries;
+TSeriesTally SeriesTally;
 
 const std::string SeriesCompleteMessage = "Вы успешно решили все уравнения выбранного типа";
 
@@ -54,7 +56,44 @@ std::pair<std::string, std::string> NextPosition(const TTrainerSeries& series, b
     return {series.QuestionNo, series.VariantNo == "4" ? "1" : NextNumberText(TextToInteger(series.VariantNo))};
 }
 
+// The explanation of a wrong answer; a file whose further lines cannot be read
+// (changed since its first line was) explains nothing.
+std::optional<TExplanation> ExplanationOf(const std::string& answerFile, const std::string& answerText) {
+    try {
+        return ExplanationFor(ReadExplanations(answerFile), answerText);
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
+}
+
+void Tally(const CheckResult& result) {
+    TSeriesTally& tally = SeriesTally;
+    if (result.Correct) {
+        ++tally.Solved;
+        if (!tally.Missed) ++tally.SolvedAtFirstTry;
+        tally.Missed = false;
+        return;
+    }
+    tally.Missed = true;
+    if (!result.Explanation) return;
+    const std::string kind = MistakeKind(result.Explanation->Text);
+    const int section = result.Explanation->Section;
+    const auto met = std::find_if(tally.Mistakes.begin(), tally.Mistakes.end(), [&](const TMistake& mistake) {
+        return mistake.Kind == kind && mistake.Section == section;
+    });
+    if (met != tally.Mistakes.end()) ++met->Count;
+    else tally.Mistakes.push_back({kind, section, 1});
+}
+
 } // namespace
+
+std::vector<TMistake> MostFrequentMistakes(const TSeriesTally& tally, std::size_t count) {
+    std::vector<TMistake> mistakes = tally.Mistakes;
+    std::stable_sort(mistakes.begin(), mistakes.end(),
+                     [](const TMistake& a, const TMistake& b) { return a.Count > b.Count; });
+    if (mistakes.size() > count) mistakes.resize(count);
+    return mistakes;
+}
 
 std::string TopicFolderPart(int32_t topic) { return topic == 1 ? "" : "\\" + std::to_string(topic) + "\\"; }
 
@@ -78,6 +117,7 @@ std::string OpenSeries() {
     TrainerSeries.QuestionNo = std::to_string(position[0]);
     TrainerSeries.VariantNo = std::to_string(position[1]);
 
+    SeriesTally = {};
     return TrainerItemPath(TrainerSeries.TopicFolder, TrainerSeries.QuestionNo, TrainerSeries.VariantNo,
                            TrainerSeries.PictureExt);
 }
@@ -85,13 +125,15 @@ std::string OpenSeries() {
 CheckResult CheckAnswer(const std::string& answerText) {
     TTrainerSeries& series = TrainerSeries;
     const int32_t seriesLength = ReadIntegers(SeriesLengthFile, 1)[0];
-    const std::string expected =
-        ReadFirstLine(TrainerItemPath(series.TopicFolder, series.QuestionNo, series.VariantNo, ".txt"));
+    const std::string answerFile = TrainerItemPath(series.TopicFolder, series.QuestionNo, series.VariantNo, ".txt");
+    const std::string expected = ReadFirstLine(answerFile);
 
     CheckResult result{};
     result.Correct = answerText == expected;
+    if (!result.Correct) result.Explanation = ExplanationOf(answerFile, answerText);
     std::tie(series.QuestionNo, series.VariantNo) = NextPosition(series, result.Correct);
 
+    Tally(result);
     result.Complete = series.QuestionNo == NextNumberText(seriesLength);
     result.PicturePath = TrainerItemPath(series.TopicFolder, series.QuestionNo, series.VariantNo, series.PictureExt);
     return result;

@@ -5,9 +5,12 @@
 // failure and leave the state as it was at the failing step.
 #pragma once
 
+#include "exercise/explanations.h"
+
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +45,31 @@ struct CheckResult {
     bool Correct;             // the answer matched the answer file
     bool Complete;            // this check ended the series
     std::string PicturePath;  // the question picture of the new position
+    // For a wrong answer, the answer file's explanation of the chosen answer,
+    // when it has a usable one.
+    std::optional<TExplanation> Explanation;
 };
+
+// What the running series has met, for the message at its end. Kept in memory
+// only; opening a series clears it.
+struct TMistake {
+    std::string Kind;  // MistakeKind of the explanation (ANSI)
+    int Section = 0;
+    int Count = 0;
+};
+
+struct TSeriesTally {
+    int Solved = 0;            // questions answered right
+    int SolvedAtFirstTry = 0;  // of them, those with no wrong answer before
+    bool Missed = false;       // the current question had a wrong answer
+    std::vector<TMistake> Mistakes;  // explained wrong answers by kind and section, in the order first met
+};
+
+extern TSeriesTally SeriesTally;
+
+// The mistakes met most often, at most count of them: by count, then in the
+// order first met.
+std::vector<TMistake> MostFrequentMistakes(const TSeriesTally& tally, std::size_t count);
 
 extern const std::string SeriesCompleteMessage;  // UTF-8
 
@@ -57,14 +84,17 @@ extern const std::string TopicFile;         // "data\tests\n.Ovipr"
 void StartSeries(int topic);
 
 // Fills TrainerSeries from the topic file, then the position file, and gives
-// the path of the current question picture.
+// the path of the current question picture. Once both are read, SeriesTally
+// starts anew.
 std::string OpenSeries();
 
 // Checks answerText (ANSI bytes, exactly as the answer box holds it) against the
 // first line of the current answer file and moves the position: a right answer
 // to variant 1 of the next question, a wrong one to the next variant (after "4"
 // comes "1"). The series length file is read anew at every check. On a failure
-// nothing changes.
+// nothing changes. A wrong answer also looks up its explanation in the same
+// file (none when the file's further lines cannot be read) and counts in
+// SeriesTally, as does a right one.
 CheckResult CheckAnswer(const std::string& answerText);
 
 // The question pictures the next check can show: that of a right answer, then

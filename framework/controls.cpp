@@ -1,5 +1,6 @@
 #include "framework/controls.h"
 
+#include "framework/accessibility.h"
 #include "framework/application.h"
 #include "framework/screen.h"
 
@@ -10,9 +11,11 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionToolButton>
 
+#include <algorithm>
 #include <climits>
 
 TControl::TControl(TForm* form, const char* name) : QWidget(form->Client()), form_(form) {
+    InstallControlAccessibility();
     setObjectName(QString::fromUtf8(name));
     setMouseTracking(true);
     QWidget::setVisible(true);
@@ -71,6 +74,8 @@ TSpeedButton::TSpeedButton(TForm* form, const char* name) : TControl(form, name)
     setAttribute(Qt::WA_Hover);
     Glyph.OnChange = [this] { update(); };
 }
+
+void TSpeedButton::Press() { Click(); }
 
 void TSpeedButton::SetCaption(const QString& caption) {
     caption_ = caption;
@@ -267,15 +272,25 @@ void TLabel::SetAutoSize(bool on) {
     if (on) FitToText();
 }
 
+// A word-wrapped label keeps its width and takes the height of its lines;
+// any other takes the size of its text. The margins stay around the text.
 void TLabel::FitToText() {
-    resize(fontMetrics().boundingRect(QRect(), LabelTextFlags, CaptionLines(caption_)).size());
+    const QMargins margins = contentsMargins();
+    if (WordWrap) {
+        const int textWidth = std::max(1, width() - margins.left() - margins.right());
+        const QRect lines = fontMetrics().boundingRect(QRect(0, 0, textWidth, 0), LabelTextFlags | Qt::TextWordWrap,
+                                                       CaptionLines(caption_));
+        resize(width(), lines.height() + margins.top() + margins.bottom());
+        return;
+    }
+    resize(fontMetrics().boundingRect(QRect(), LabelTextFlags, CaptionLines(caption_)).size().grownBy(margins));
 }
 
 void TLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!Transparent) painter.fillRect(rect(), clBtnFace);
     painter.setPen(hasFont_ ? font_.Color : Form()->Font().Color);
-    painter.drawText(rect(), LabelTextFlags | (WordWrap ? Qt::TextWordWrap : 0), CaptionLines(caption_));
+    painter.drawText(contentsRect(), LabelTextFlags | (WordWrap ? Qt::TextWordWrap : 0), CaptionLines(caption_));
 }
 
 // ---------------------------------------------------------------------------

@@ -59,6 +59,9 @@ public:
     QString Caption() const { return caption_; }
     void SetFont(const TFont& font);
     void SetFlat(bool flat);
+    // Runs the click handler as a click does; for assistive tools, which
+    // press a button without the mouse.
+    void Press();
 
     TPicture Glyph;
     bool Flat() const { return flat_; }
@@ -117,7 +120,8 @@ private:
 // Text with carriage returns as line breaks, word wrap and "&" accelerators.
 // Transparent by default (the window's background shows through); an opaque
 // label fills its rectangle with the window colour. AutoSize fits the label
-// to its text.
+// to its text: a word-wrapped one in height only. The text is drawn inside
+// the widget's contents margins.
 class TLabel : public TControl {
 public:
     TLabel(TForm* form, const char* name);

@@ -1,5 +1,6 @@
 #include "framework/forms.h"
 
+#include "framework/accessibility.h"
 #include "framework/application.h"
 #include "framework/controls.h"
 #include "framework/screen.h"
@@ -60,6 +61,7 @@ std::vector<TControl*> ControlsOf(const QWidget* client) {
 } // namespace
 
 TForm::TForm() {
+    InstallControlAccessibility();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     scrollBox_ = new QScrollArea(this);

@@ -55,6 +55,9 @@ void InstallFontSubstitutions() {
     QFont::insertSubstitution("Microsoft Sans Serif", "Liberation Sans");
     QFont::insertSubstitution("MS Reference Sans Serif", "DejaVu Sans");
     QFont::insertSubstitution("Monotype Corsiva", "Z003");
+    // Formula characters (√ ∈ ℤ) that the face lacks come from the next one:
+    // DejaVu Sans where there is no Segoe UI, Cambria Math beside it on Windows.
+    QFont::insertSubstitutions("Segoe UI", {"DejaVu Sans", "Cambria Math"});
 }
 
 void TPicture::LoadFromFile(const std::string& composedPath) { Replace(LoadPictureFile(composedPath)); }

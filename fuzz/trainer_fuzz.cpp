@@ -1,7 +1,8 @@
 // The trainer's state files written from any bytes, then a series opened and
 // its questions answered as the question window does, the current answer file
-// written before each check. Only IoError and ConvertError may come out, and a
-// check that fails leaves the series as it was.
+// written before each check. Only IoError and ConvertError may come out, a
+// check that fails leaves the series as it was, and an explanation comes only
+// with the wrong choice it explains.
 //
 // The input is a row of texts, each ended by a backslash and one more byte
 // ("\\" stands for a backslash): the topic file, the position file, the series
@@ -49,8 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const TTrainerSeries before = TrainerSeries;
         try {
             const std::string answer = input.ConsumeRandomLengthString();
-            Require(CheckAnswer(answer).Correct == (answer == FirstLine(answerFile)),
+            const CheckResult result = CheckAnswer(answer);
+            Require(result.Correct == (answer == FirstLine(answerFile)),
                     "an answer is right exactly when it is the whole first line");
+            Require(!result.Explanation || (!result.Correct && answer == std::to_string(result.Explanation->Choice) &&
+                                            !result.Explanation->Text.empty() &&
+                                            result.Explanation->Section >= 0 && result.Explanation->Section <= 9),
+                    "only a wrong choice 1 to 4 has an explanation, and one with a text");
         } catch (const IoError&) {
             Require(Fields(TrainerSeries) == Fields(before), "a failing check changes nothing");
         } catch (const ConvertError&) {

@@ -11,7 +11,7 @@ packages=("$@")
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
-  xvfb xauth openbox xdotool imagemagick
+  xvfb xauth openbox xdotool imagemagick dbus at-spi2-core
   desktop-file-utils appstream lintian dpkg-dev libglib2.0-bin
 )
 

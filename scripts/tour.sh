@@ -108,6 +108,36 @@ shot 09-series-complete
 xdotool key Return
 gone Pros
 
+# A series of topic 1, whose first two questions explain their wrong choices:
+# one explained wrong answer on each, the rest right, to the summary at its end.
+topic1_answer() { head -c 1 "data/tests/$1$2.txt"; }
+tr=$(window "Тренажёр")
+click "$tr" 496 164            # Простейшие тригонометрические уравнение
+pros=$(window Pros)
+answer "$pros" 536 498 3       # question 1, variant 1: sin x = 1/2, choice 3 explained
+click "$pros" 188 492
+ok=$(window "Неверный ответ")
+shot 12-explained-wrong-answer
+click "$ok" 216 284            # OK
+gone "Неверный ответ"
+answer "$pros" 536 498 "$(topic1_answer 1 2)"
+click "$pros" 188 492
+answer "$pros" 536 498 1       # question 2, variant 1: cos x = 1/2, choice 1 explained
+click "$pros" 188 492
+window "Неверный ответ" >/dev/null
+click "$(window "Неверный ответ")" 216 284
+gone "Неверный ответ"
+variant=2
+for question in 2 3 4 5 6 7 8 9 10 11 12; do
+  answer "$pros" 536 498 "$(topic1_answer $question $variant)"
+  click "$pros" 188 492
+  variant=1
+done
+window Velmora >/dev/null
+shot 13-series-summary
+xdotool key Return
+gone Pros
+
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 click "$main" 40 40            # the main window, in front again
 click "$main" 120 400          # Контрольные тесты

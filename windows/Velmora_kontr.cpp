@@ -12,10 +12,13 @@ TKontr::TKontr() {
     SetBounds(96, 104, 806, 646);
     SetFont(SansSerifFont);
 
-    Image1 = MakeImage(this, "Image1", {0, 0, 798, 96}, TAlign::alTop, true, nullptr);
-    Image2 = MakeImage(this, "Image2", {88, 104, 633, 345}, TAlign::alNone, false, nullptr);
+    Image1 = MakeImage(this, "Image1", {0, 0, 798, 96}, TAlign::alTop, true, nullptr,
+                       BannerDescription);
+    Image2 = MakeImage(this, "Image2", {88, 104, 633, 345}, TAlign::alNone, false, nullptr,
+                       QStringLiteral("Задание контрольного теста"));
     Label1 = MakePrompt(this, "Label1", {424, 456}, QStringLiteral("Введите вариант ответа"));
     SpeedButton1 = MakeSpeedButton(this, "SpeedButton1", {72, 456, 249, 105}, QString(), pictures::CheckGlyph);
+    SpeedButton1->setAccessibleName(QStringLiteral("Проверить ответ"));
     SpeedButton2 = MakeSpeedButton(this, "SpeedButton2", {528, 496, 129, 73}, QStringLiteral("В главное меню"),
                                    pictures::DoorGlyph);
     ComboBox1 = MakeAnswerBox(this, "ComboBox1", {552, 456, 33, 21});

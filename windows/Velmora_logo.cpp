@@ -14,7 +14,8 @@ TLogo::TLogo() {
     SetKeyPreview(true);
     SetFont(SansSerifFont);
 
-    Image1 = MakeImage(this, "Image1", {0, 0, 621, 607}, TAlign::alClient, true, pictures::Splash);
+    Image1 = MakeImage(this, "Image1", {0, 0, 621, 607}, TAlign::alClient, true, pictures::Splash,
+                       QStringLiteral("Тригонометрические уравнения"));
     Image1->Proportional = true;
 
     Timer1 = new TTimer(this, "Timer1");

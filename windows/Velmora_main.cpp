@@ -46,7 +46,8 @@ TForm1::TForm1() {
                               pictures::QuizGlyph);
     SpeedButton3->SetFont(MenuFont);
 
-    Image1 = MakeImage(this, "Image1", {0, 0, 1140, 169}, TAlign::alTop, true, pictures::CourseBanner);
+    Image1 = MakeImage(this, "Image1", {0, 0, 1140, 169}, TAlign::alTop, true, pictures::CourseBanner,
+                       BannerDescription);
 
     Label1 = new TLabel(this, "Label1");
     Label1->SetBounds(353, 169, 787, 667);
@@ -68,7 +69,8 @@ TForm1::TForm1() {
     SpeedButton11 = MakeSpeedButton(this, "SpeedButton11", {72, 584, 209, 33}, QStringLiteral("Назад в меню"),
                                pictures::ArrowGlyph);
 
-    Image2 = MakeImage(this, "Image2", {32, 168, 225, 57}, TAlign::alNone, true, pictures::TestBanner);
+    Image2 = MakeImage(this, "Image2", {32, 168, 225, 57}, TAlign::alNone, true, pictures::TestBanner,
+                       QStringLiteral("Контрольные тесты"));
 
     SpeedButton5 = MakeSpeedButton(this, "SpeedButton5", {0, 616, 289, 73},
                               QStringLiteral("Выход") + QString(51, QLatin1Char(' ')), pictures::DoorGlyph);

@@ -11,8 +11,10 @@ TMat::TMat() {
     SetBounds(12, 57, 938, 694);
     SetFont(SansSerifFont);
 
-    Image1 = MakeImage(this, "Image1", {0, 0, 930, 105}, TAlign::alTop, true, pictures::CourseBanner);
-    Image2 = MakeImage(this, "Image2", {16, 112, 673, 5953}, TAlign::alNone, false, pictures::StudyGuide);
+    Image1 = MakeImage(this, "Image1", {0, 0, 930, 105}, TAlign::alTop, true, pictures::CourseBanner,
+                       BannerDescription);
+    Image2 = MakeImage(this, "Image2", {16, 112, 673, 5953}, TAlign::alNone, false, pictures::StudyGuide,
+                       QStringLiteral("Учебное пособие"));
     SpeedButton1 = MakeSpeedButton(this, "SpeedButton1", {688, 112, 137, 57}, QStringLiteral("В главное меню"),
                                    pictures::DoorGlyph);
 

@@ -10,15 +10,42 @@
 
 TPros* Pros = nullptr;
 
+namespace {
+
+// "раз" after 1, 21, ...; "раза" after 2-4, 22-24, ...; "раз" otherwise.
+QString Times(int count) {
+    const int lastTwo = count % 100, last = count % 10;
+    const bool few = last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14);
+    return QString::number(count) + (few ? QStringLiteral(" раза") : QStringLiteral(" раз"));
+}
+
+} // namespace
+
+std::string SeriesEndMessage(const TSeriesTally& tally) {
+    constexpr std::size_t ShownMistakes = 3;
+    QString message = QString::fromStdString(SeriesCompleteMessage) +
+                      QStringLiteral("\nС первой попытки: %1 из %2.").arg(tally.SolvedAtFirstTry).arg(tally.Solved);
+    const std::vector<TMistake> mistakes = MostFrequentMistakes(tally, ShownMistakes);
+    if (!mistakes.empty()) message += QStringLiteral("\nЧаще всего встречались ошибки:");
+    for (const TMistake& mistake : mistakes) {
+        message += QStringLiteral("\n— %1 (%2).").arg(ExplanationText(mistake.Kind), Times(mistake.Count));
+        if (mistake.Section) message += QLatin1Char(' ') + RereadAdvice(mistake.Section);
+    }
+    return message.toStdString();
+}
+
 TPros::TPros() {
     SetCaption(QStringLiteral("Pros"));
     SetBounds(148, 143, 806, 592);
     SetFont(SansSerifFont);
 
-    Image1 = MakeImage(this, "Image1", {96, 112, 657, 329}, TAlign::alNone, false, nullptr);
+    Image1 = MakeImage(this, "Image1", {96, 112, 657, 329}, TAlign::alNone, false, nullptr,
+                       QStringLiteral("Уравнение"));
     La = MakePrompt(this, "La", {352, 488}, QStringLiteral("Введите номер варианта ответа"));
-    Image2 = MakeImage(this, "Image2", {0, 0, 798, 105}, TAlign::alTop, true, pictures::CourseBanner);
+    Image2 = MakeImage(this, "Image2", {0, 0, 798, 105}, TAlign::alTop, true, pictures::CourseBanner,
+                       BannerDescription);
     SpeedButton1 = MakeSpeedButton(this, "SpeedButton1", {88, 456, 201, 73}, QString(), pictures::CheckGlyph);
+    SpeedButton1->setAccessibleName(QStringLiteral("Далее"));
     SpeedButton3 = MakeSpeedButton(this, "SpeedButton3", {640, 424, 129, 57}, QStringLiteral("Другой тест       "),
                                    pictures::DoorGlyph);
     SpeedButton2 = MakeSpeedButton(this, "SpeedButton2", {640, 480, 129, 57}, QStringLiteral("В главное меню"),
@@ -45,17 +72,20 @@ void TPros::FormShow() {
 // The question's picture; the pictures the answer can lead to are decoded
 // meanwhile, while the pupil thinks.
 void TPros::ShowQuestion(const std::string& picturePath) {
+    Image1->setAccessibleName(QStringLiteral("Уравнение, вопрос %1, вариант %2")
+                                  .arg(QString::fromStdString(TrainerSeries.QuestionNo),
+                                       QString::fromStdString(TrainerSeries.VariantNo)));
     ShowExercisePicture(Image1, picturePath);
     AfterDrawing(this, [] { PrefetchPictureFiles(NextPicturePaths()); });
 }
 
 void TPros::SpeedButton1Click() {
     const CheckResult result = CheckAnswer(Utf8ToAnsi(ComboBox1->Text().toStdString()));
-    if (!result.Correct) OK->ShowModal();
+    if (!result.Correct) OK->ShowWrongAnswer(result.Explanation);
     else ComboBox1->SetText(NoAnswer);
 
     if (result.Complete) {
-        ShowMessage(SeriesCompleteMessage);
+        ShowMessage(SeriesEndMessage(SeriesTally));
         Close();
     } else {
         ShowQuestion(result.PicturePath);

@@ -3,6 +3,7 @@
 // the next variant, the last right answer ends the series with a message.
 #pragma once
 
+#include "exercise/trainer.h"
 #include "framework/vcl.h"
 
 #include <string>
@@ -30,3 +31,8 @@ private:
 };
 
 extern TPros* Pros;
+
+// The message at the end of a series: the series' completion, how many of its
+// questions were solved at the first try, and the explained mistakes met most
+// often with the sections to reread.
+std::string SeriesEndMessage(const TSeriesTally& tally);

@@ -11,8 +11,10 @@ TSpr::TSpr() {
     SetBounds(200, 130, 658, 600);
     SetFont(SansSerifFont);
 
-    Image1 = MakeImage(this, "Image1", {0, 0, 650, 169}, TAlign::alTop, true, pictures::CourseBanner);
-    Image2 = MakeImage(this, "Image2", {0, 169, 650, 1561}, TAlign::alTop, true, pictures::ReferenceSheet);
+    Image1 = MakeImage(this, "Image1", {0, 0, 650, 169}, TAlign::alTop, true, pictures::CourseBanner,
+                       BannerDescription);
+    Image2 = MakeImage(this, "Image2", {0, 169, 650, 1561}, TAlign::alTop, true, pictures::ReferenceSheet,
+                       QStringLiteral("Справочник"));
     Image2->Proportional = true;
     SpeedButton1 = MakeSpeedButton(this, "SpeedButton1", {480, 168, 81, 81}, QStringLiteral("Выход"),
                                    pictures::DoorGlyph);

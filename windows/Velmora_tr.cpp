@@ -24,7 +24,8 @@ TTr::TTr() {
     SpeedButton6 = MakeTopicButton("SpeedButton6", {176, 336, 745, 41}, 5, 1);
     SpeedButton7 = MakeTopicButton("SpeedButton7", {312, 448, 369, 41}, 9, 44);
     SpeedButton8 = MakeTopicButton("SpeedButton8", {304, 488, 409, 41}, 8, 55);
-    Image1 = MakeImage(this, "Image1", {0, 0, 1131, 129}, TAlign::alTop, true, pictures::CourseBanner);
+    Image1 = MakeImage(this, "Image1", {0, 0, 1131, 129}, TAlign::alTop, true, pictures::CourseBanner,
+                       BannerDescription);
     SpeedButton12 = MakeTopicButton("SpeedButton12", {552, 184, 409, 41}, 6, 0);
     SpeedButton9 = MakeTopicButton("SpeedButton9", {40, 408, 401, 41}, 7, 19);
     SpeedButton4 = MakeSpeedButton(this, "SpeedButton4", {432, 528, 209, 41},

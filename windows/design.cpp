@@ -11,8 +11,10 @@ TSpeedButton* MakeSpeedButton(TForm* form, const char* name, QRect bounds, const
     return button;
 }
 
-TImage* MakeImage(TForm* form, const char* name, QRect bounds, TAlign align, bool stretch, const char* picture) {
+TImage* MakeImage(TForm* form, const char* name, QRect bounds, TAlign align, bool stretch, const char* picture,
+                  const QString& description) {
     auto* image = new TImage(form, name);
+    image->setAccessibleName(description);
     image->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     image->SetAlign(align);
     image->Stretch = stretch;
@@ -26,6 +28,12 @@ TComboBox* MakeAnswerBox(TForm* form, const char* name, QRect bounds) {
     box->SetItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     box->SetItemHeight(13);
     box->SetText(NoAnswer);
+    // On Linux a screen reader takes an editable box's name from its text,
+    // so what the box is for goes into its description as well.
+    const QString purpose = QStringLiteral("Номер варианта ответа");
+    box->setAccessibleName(purpose);
+    box->Box()->setAccessibleName(purpose);
+    box->Box()->setAccessibleDescription(purpose);
     return box;
 }
 

@@ -11,8 +11,13 @@ extern const TFont SansSerifFont;
 TSpeedButton* MakeSpeedButton(TForm* form, const char* name, QRect bounds, const QString& caption,
                               const char* glyph);
 
-// A picture area; picture is a built-in picture or nullptr for none.
-TImage* MakeImage(TForm* form, const char* name, QRect bounds, TAlign align, bool stretch, const char* picture);
+// A picture area; picture is a built-in picture or nullptr for none, and
+// description what a screen reader says of it.
+TImage* MakeImage(TForm* form, const char* name, QRect bounds, TAlign align, bool stretch, const char* picture,
+                  const QString& description);
+
+// What screen readers say of the course banner.
+inline const QString BannerDescription = QStringLiteral("Тригонометрия");
 
 // The answer box: editable, the items "1" to "4" 13 pixels high, the text "?".
 TComboBox* MakeAnswerBox(TForm* form, const char* name, QRect bounds);

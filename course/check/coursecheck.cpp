@@ -1,6 +1,7 @@
 #include "course/check/coursecheck.h"
 
 #include "exercise/datafiles.h"
+#include "exercise/explanations.h"
 #include "exercise/testrun.h"
 #include "exercise/trainer.h"
 #include "framework/ansi.h"
@@ -268,11 +269,42 @@ private:
             Add(Problem::FileUnreadable, path, {error.Message});
             return std::nullopt;
         }
-        if (std::find(Choices.begin(), Choices.end(), line) != Choices.end()) return line;
+        if (std::find(Choices.begin(), Choices.end(), line) != Choices.end()) {
+            CheckExplanations(path);
+            return line;
+        }
         constexpr std::size_t Shortened = 24;
         const std::string shown = Escaped(line.substr(0, Shortened)) + (line.size() > Shortened ? "..." : "");
         Add(Problem::TrainerAnswerNotAChoice, path, {Windows1251ToUtf8(shown)});
         return std::nullopt;
+    }
+
+    // The explanation lines after the first, read as the program reads them.
+    void CheckExplanations(const std::string& path) {
+        TExplanations explanations;
+        try {
+            explanations = ReadExplanations(path);
+        } catch (const IoError& error) {
+            return Add(Problem::FileUnreadable, path, {error.Message});
+        }
+        for (const TExplanationProblem& problem : explanations.Problems) {
+            const auto add = [&](Problem kind, std::vector<std::string> args = {}) {
+                findings_.push_back({kind, Shown(path), std::move(args), problem.Line});
+            };
+            const std::string detail = Windows1251ToUtf8(Escaped(problem.Detail));
+            switch (problem.Fault) {
+            case ExplanationFault::Malformed: add(Problem::ExplanationMalformed); break;
+            case ExplanationFault::ChoiceOutOfRange: add(Problem::ExplanationChoiceOutOfRange, {detail}); break;
+            case ExplanationFault::ChoiceIsTheKey: add(Problem::ExplanationForTheRightChoice, {detail}); break;
+            case ExplanationFault::ChoiceTwice: add(Problem::ExplanationChoiceTwice, {detail}); break;
+            case ExplanationFault::SectionOutOfRange: add(Problem::ExplanationSectionOutOfRange, {detail}); break;
+            case ExplanationFault::NotWindows1251: add(Problem::ExplanationNotWindows1251, {detail}); break;
+            case ExplanationFault::LooksLikeUtf8: add(Problem::ExplanationLooksLikeUtf8); break;
+            case ExplanationFault::TooLong:
+                add(Problem::ExplanationTooLong, {detail, std::to_string(MaxExplanationLength)});
+                break;
+            }
+        }
     }
 
     void CheckTest() {
@@ -330,6 +362,14 @@ Severity SeverityOf(Problem problem) {
     case Problem::HintByteOrderMark:
     case Problem::HintLooksLikeUtf8:
     case Problem::HintTooLong:
+    case Problem::ExplanationMalformed:
+    case Problem::ExplanationChoiceOutOfRange:
+    case Problem::ExplanationForTheRightChoice:
+    case Problem::ExplanationChoiceTwice:
+    case Problem::ExplanationSectionOutOfRange:
+    case Problem::ExplanationNotWindows1251:
+    case Problem::ExplanationLooksLikeUtf8:
+    case Problem::ExplanationTooLong:
         return Severity::Warning;
     case Problem::NoDataFolder:
     case Problem::MissingFolder:

@@ -34,6 +34,17 @@ enum class Problem {
     HintByteOrderMark,
     HintLooksLikeUtf8,
     HintTooLong,             // Args: how many bytes the program reads
+    // An explanation line of a trainer answer file that the program leaves
+    // unused (Line names it): the pupil who picks that choice sees the dialog
+    // without an explanation.
+    ExplanationMalformed,
+    ExplanationChoiceOutOfRange,   // Args: the choice as written
+    ExplanationForTheRightChoice,  // Args: the choice
+    ExplanationChoiceTwice,        // Args: the choice
+    ExplanationSectionOutOfRange,  // Args: the section as written
+    ExplanationNotWindows1251,     // Args: the byte in hexadecimal
+    ExplanationLooksLikeUtf8,
+    ExplanationTooLong,            // Args: its length, the most the dialog shows
 };
 
 Severity SeverityOf(Problem problem);
@@ -42,6 +53,7 @@ struct Finding {
     Problem Kind;
     std::string File;  // relative to the course folder, in this system's form ("data/tests/3/12.bmp")
     std::vector<std::string> Args;
+    int Line = 0;  // the line of the file the finding is about, 0 for the whole file
 };
 
 // Every problem of the data folder under the working directory, in the order
@@ -59,7 +71,8 @@ enum class Language { English, Russian };
 // Russian. English otherwise.
 Language SystemLanguage();
 
-// "<file>: error: <what>" or "<file>: warning: <what>" (in Russian
+// "<file>: error: <what>" or "<file>: warning: <what>", "<file>:<line>: ..."
+// for a finding about one line (in Russian
 // "ошибка"/"предупреждение"), the file prefixed with folder. folder is taken
 // byte for byte, as the system names it, whatever its encoding; the rest is UTF-8.
 std::string Describe(const Finding& finding, Language language, const std::string& folder);

@@ -60,6 +60,30 @@ Wording WordingOf(Problem problem) {
     case Problem::HintTooLong:
         return {"longer than the %1 bytes the program reads; the rest is not shown",
                 "длиннее %1 байт, которые читает программа; остальное не будет показано"};
+    case Problem::ExplanationMalformed:
+        return {"an explanation line is written \"choice|section|text\"; the program does not use this one",
+                "строка пояснения пишется «вариант|раздел|текст»; эту программа не использует"};
+    case Problem::ExplanationChoiceOutOfRange:
+        return {"explains choice \"%1\", but the choices are 1 to 4; the program does not use this line",
+                "поясняет вариант «%1», а варианты — от 1 до 4; эту строку программа не использует"};
+    case Problem::ExplanationForTheRightChoice:
+        return {"explains choice %1, which is the right one; the program does not use this line",
+                "поясняет вариант %1, а он верный; эту строку программа не использует"};
+    case Problem::ExplanationChoiceTwice:
+        return {"choice %1 is explained on an earlier line already; the program uses that one",
+                "вариант %1 уже пояснён строкой выше; программа использует ту строку"};
+    case Problem::ExplanationSectionOutOfRange:
+        return {"names section \"%1\", but the study guide's sections are 1 to 9; the program does not use this line",
+                "указывает раздел «%1», а разделы учебного пособия — от 1 до 9; эту строку программа не использует"};
+    case Problem::ExplanationNotWindows1251:
+        return {"the explanation holds byte 0x%1, which is no Windows-1251 text; the program does not use this line",
+                "в пояснении байт 0x%1, которого нет в тексте Windows-1251; эту строку программа не использует"};
+    case Problem::ExplanationLooksLikeUtf8:
+        return {"the explanation looks like UTF-8 text; the program reads Windows-1251 and does not use this line",
+                "пояснение похоже на текст в UTF-8; программа читает Windows-1251 и эту строку не использует"};
+    case Problem::ExplanationTooLong:
+        return {"the explanation has %1 characters, but the dialog shows at most %2; the program does not use this line",
+                "в пояснении %1 знаков, а окно показывает не больше %2; эту строку программа не использует"};
     }
     return {"", ""};
 }
@@ -97,7 +121,8 @@ std::string InFolder(const std::string& folder, const std::string& file) {
 std::string Describe(const Finding& finding, Language language, const std::string& folder) {
     const bool error = SeverityOf(finding.Kind) == Severity::Error;
     const Wording severity = error ? Wording{"error", "ошибка"} : Wording{"warning", "предупреждение"};
-    return InFolder(folder, finding.File) + ": " +
+    const std::string line = finding.Line ? ":" + std::to_string(finding.Line) : std::string();
+    return InFolder(folder, finding.File) + line + ": " +
            QStringLiteral("%1: %2")
                .arg(Pick(severity, language), Filled(Pick(WordingOf(finding.Kind), language), finding.Args))
                .toStdString();

@@ -4,6 +4,7 @@
 #include "course/render/handcursor.h"
 #include "course/render/itempicture.h"
 #include "exercise/datafiles.h"
+#include "exercise/explanations.h"
 #include "exercise/trainer.h"
 #include "framework/ansi.h"
 #include "pictures/drawing/picturedrawing.h"
@@ -26,6 +27,27 @@ void SavePicture(const QImage& image, const std::string& path) {
 }
 
 void WriteAnswer(const std::string& path, int right) { WriteTextFile(path, std::to_string(right) + "\r\n"); }
+
+// Text in Windows-1251, each character it lacks (π, √, ∈) written as a
+// numeric reference.
+std::string Windows1251WithReferences(const std::string& utf8) {
+    std::string text;
+    for (const uint character : QString::fromStdString(utf8).toUcs4()) {
+        const std::string one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&character), 1).toStdString();
+        const std::string ansi = Utf8ToWindows1251(one);
+        text += Windows1251ToUtf8(ansi) == one ? ansi : "&#" + std::to_string(character) + ";";
+    }
+    return text;
+}
+
+// A trainer answer file: the right choice, then a line for each explanation.
+void WriteTrainerAnswer(const std::string& path, const CourseItem& item) {
+    std::string text = std::to_string(item.Question.Right) + "\r\n";
+    for (const CourseExplanation& explanation : item.Explanations)
+        text += ExplanationLine({explanation.Choice, explanation.Section, Windows1251WithReferences(explanation.Text)}) +
+                "\r\n";
+    WriteTextFile(path, text);
+}
 
 ItemPicture PictureOf(const CourseItem& item, QSize size, const QString& note) {
     ItemPicture picture;
@@ -52,7 +74,7 @@ void WriteTrainer(const Course& course) {
                 const std::string variantNo = std::to_string(v + 1);
                 SavePicture(DrawItemPicture(PictureOf(item, QuestionPictureSize, note)),
                             TrainerItemPath(TopicFolderPart(topic.Number), questionNo, variantNo, TopicPictureExt(topic.Number)));
-                WriteAnswer(TrainerItemPath(TopicFolderPart(topic.Number), questionNo, variantNo, ".txt"), item.Question.Right);
+                WriteTrainerAnswer(TrainerItemPath(TopicFolderPart(topic.Number), questionNo, variantNo, ".txt"), item);
             }
     }
 }

@@ -1,5 +1,6 @@
 #include "course/coursesource.h"
 #include "course/shuffle.h"
+#include "exercise/explanations.h"
 
 #include "coursefixture.h"
 
@@ -68,6 +69,12 @@ TEST_F(CourseSource, NamesTheFileLineAndColumnOfAFault) {
         {"topic9.txt", {"question 1", "variant 1", "equation: sin(x) = 0"}, "equation: sin(x) = cos(y)", "11: the equation has more than one unknown: x, y", false},
         {"test.txt", {"variant 1", "task 2", "right: 1"}, "interval: 1; 0\nright: 1", "11: the interval's start must be below its end", false},
         {"topic1.txt", {"question 1", "variant 1", "3) x = pi/2 + pi*n"}, "3) x = pi/2 +- pi*a", "4: 'a' in a series is not an integer parameter (n, k, m, l)", false},
+        {"topic2.txt", {"question 3", "variant 1", "right: 1"}, "explain 5: text\nright: 1", "1: the explained choice is a number from 1 to 4", false},
+        {"topic2.txt", {"question 3", "variant 2", "right: 1"}, "explain 1: text\nright: 1", "1: choice 1 is the right one", false},
+        {"topic2.txt", {"question 3", "variant 3", "right: 1"}, "explain 2, section 10: text\nright: 1", "1: the section is a number from 1 to 9", false},
+        {"topic2.txt", {"question 3", "variant 4", "right: 1"}, "explain 2, part 3: text\nright: 1", "1: expected \"explain C, section S:\"", false},
+        {"topic2.txt", {"question 4", "variant 1", "right: 1"}, "explain 2:  # a comment only\nright: 1", "1: the explanation has no text", false},
+        {"test.txt", {"variant 1", "task 2", "right: 1"}, "explain 2: text\nright: 1", "1: the control test shows no explanations", true},
     };
     for (const Defect& defect : defects) {
         SCOPED_TRACE(std::string(defect.file) + ": " + defect.to);
@@ -78,6 +85,41 @@ TEST_F(CourseSource, NamesTheFileLineAndColumnOfAFault) {
         const std::vector<std::string> anchors(defect.at.begin(), defect.at.end() - 1);
         Edit(defect.file, anchors, defect.at.back(), defect.to);
         EXPECT_EQ(ReadError(Folder()), std::string(defect.file) + ":" + std::to_string(line) + ":" + defect.message);
+    }
+}
+
+TEST_F(CourseSource, ReadsTheExplanationsOfWrongChoices) {
+    const std::string longest(MaxExplanationLength, 'z');
+    Edit("topic4.txt", {"question 2", "variant 3"}, "right: 1",
+         "explain 2, section 4: Потеряны корни. x = π/2 + πn, n ∈ ℤ.\nexplain 3:   " + longest + "\nright: 1");
+    const Course course = ReadCourse(Folder());
+    const std::vector<CourseExplanation>& explanations = course.Trainer[3][1][2].Explanations;
+    ASSERT_EQ(explanations.size(), 2u);
+    EXPECT_EQ(explanations[0].Choice, 2);
+    EXPECT_EQ(explanations[0].Section, 4);
+    EXPECT_EQ(explanations[0].Text, "Потеряны корни. x = π/2 + πn, n ∈ ℤ.");
+    EXPECT_EQ(explanations[1].Choice, 3);
+    EXPECT_EQ(explanations[1].Section, 0);
+    EXPECT_EQ(explanations[1].Text, longest);
+    EXPECT_TRUE(course.Trainer[3][1][1].Explanations.empty());
+
+    // Characters are counted, not bytes; one too many, or a choice explained twice, fails.
+    const struct { std::string explain; std::string message; } faults[] = {
+        {"explain 2: " + [] {
+             std::string text;
+             for (std::size_t i = 0; i <= MaxExplanationLength; ++i) text += "я";
+             return text;
+         }(),
+         "1: the explanation has 301 characters; the dialog shows 300"},
+        {"explain 2: a\nexplain 2: b", "1: choice 2 is explained twice"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.message);
+        Reset();
+        const int line = LineOf("topic4.txt", {"question 2", "variant 3", "right: 1"});
+        Edit("topic4.txt", {"question 2", "variant 3"}, "right: 1", fault.explain + "\nright: 1");
+        const int faultLine = line + static_cast<int>(std::count(fault.explain.begin(), fault.explain.end(), '\n'));
+        EXPECT_EQ(ReadError(Folder()), "topic4.txt:" + std::to_string(faultLine) + ":" + fault.message);
     }
 }
 

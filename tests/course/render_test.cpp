@@ -3,6 +3,7 @@
 #include "course/render/handcursor.h"
 #include "course/render/itempicture.h"
 #include "exercise/datafiles.h"
+#include "exercise/explanations.h"
 #include "framework/picturefile.h"
 #include "pictures/drawing/picturedrawing.h"
 
@@ -190,6 +191,8 @@ private:
 };
 
 TEST_F(DataFolder, HoldsEveryPictureAndAnswerUnderItsProgramPath) {
+    Edit("topic1.txt", {"question 1", "variant 2"}, "right: 1",
+         "explain 3, section 4: Потеряны корни. π ∈ ℤ, √3.\nexplain 2: Период.\nright: 1");
     WriteDataFolder(ReadCourse(Folder()));
 
     int pictures = 0;
@@ -215,6 +218,12 @@ TEST_F(DataFolder, HoldsEveryPictureAndAnswerUnderItsProgramPath) {
     EXPECT_EQ(static_cast<unsigned char>(bitmap[28]), 8);
     EXPECT_EQ(static_cast<unsigned char>(bitmap[30]), 1);
     EXPECT_EQ(Get("out/data/tests/11.txt"), "1\r\n");
+    // Explanations in Windows-1251, what it lacks as numeric references.
+    EXPECT_EQ(Get("out/data/tests/12.txt"), "1\r\n3|4|\xCF\xEE\xF2\xE5\xF0\xFF\xED\xFB \xEA\xEE\xF0\xED\xE8. "
+                                            "&#960; &#8712; &#8484;, &#8730;3.\r\n2||\xCF\xE5\xF0\xE8\xEE\xE4.\r\n");
+    const TExplanations explanations = ReadExplanations("data\\tests\\12.txt");
+    EXPECT_TRUE(explanations.Problems.empty());
+    EXPECT_EQ(explanations.Entries.size(), 2u);
     EXPECT_EQ(Get("out/data/text/text.txt"),  // "Здравствуйте!", "«Тренажёр» — решайте уравнения."
               "\xC7\xE4\xF0\xE0\xE2\xF1\xF2\xE2\xF3\xE9\xF2\xE5!\r\n"
               "\xAB\xD2\xF0\xE5\xED\xE0\xE6\xB8\xF0\xBB \x97 \xF0\xE5\xF8\xE0\xE9\xF2\xE5 "

@@ -25,6 +25,7 @@ protected:
         std::filesystem::create_directories(root_);
         std::filesystem::current_path(root_);
         TrainerSeries = {};
+        SeriesTally = {};
         TestRun = {};
     }
 

@@ -48,6 +48,9 @@ protected:
         bool dialog = false;       // the wrong-answer dialog came up modally
         int pictureInDialog = 0;   // width of the question picture while it was up
         QString answerInDialog;    // the answer box while it was up
+        QString explanation;       // the dialog's explanation, empty when it showed none
+        QSize dialogSize;          // the dialog's client area
+        QRect dialogPicture;       // where its picture stood
     };
 
     // Presses the check button; a wrong-answer dialog that comes up is closed
@@ -57,7 +60,9 @@ protected:
         const auto pending = std::make_shared<bool>(true);
         Soon([seen, pending] {
             if (!*pending || !OK->isVisible()) return;
-            *seen = {OK->Modal(), SizeOf(Pros->Image1).width(), Pros->ComboBox1->Text()};
+            *seen = {OK->Modal(), SizeOf(Pros->Image1).width(), Pros->ComboBox1->Text(),
+                     OK->Label1->isVisible() ? OK->Label1->Caption() : QString(), OK->size(),
+                     OK->Image1->geometry()};
             Click(OK->SpeedButton1);
         });
         Click(Pros->SpeedButton1);
@@ -135,7 +140,8 @@ TEST_F(Trainer, ASeriesOfTopic7RunsFromItsButtonToTheEndMessage) {
     PickAnswer("2");
     EXPECT_FALSE(PressCheck().dialog);
     EXPECT_EQ(dialogs->Shown, (std::vector<RecordedDialog>{
-                                  {RecordedDialog::Message, "Вы успешно решили все уравнения выбранного типа"}}));
+                                  {RecordedDialog::Message, "Вы успешно решили все уравнения выбранного типа\n"
+                                                            "С первой попытки: 5 из 6."}}));
     EXPECT_TRUE(upDuringMessage);
     EXPECT_EQ(boxDuringMessage, "?");
     EXPECT_FALSE(Pros->isVisible());
@@ -143,6 +149,114 @@ TEST_F(Trainer, ASeriesOfTopic7RunsFromItsButtonToTheEndMessage) {
     EXPECT_EQ(ShownWidth(), QuestionWidth(6, 1)) << "no picture after the end";
     EXPECT_EQ(StateFiles(), "1 1|6|7") << "the running position is never written back";
     EXPECT_EQ(Pros->Caption(), "Pros");
+}
+
+// The answer file may explain a wrong choice: the dialog shows the text and
+// the section to reread below its picture, growing by their height. Any
+// answer without a usable explanation of its own gets the dialog as designed.
+TEST_F(Trainer, TheWrongAnswerDialogExplainsTheChosenAnswerWhenTheAnswerFileDoes) {
+    PutTrainerTopic(7, Topic7Answers);
+    OpenTopicWindow();
+    const std::string explained = "2\r\n" + Utf8ToAnsi("3|4|Потеряны корни cos x = 0. Вы разделили на cos x; x = &#960;/2 + &#960;n, n &#8712; &#8484;.\r\n"
+                                                         "4||Потерян знак &#177;.\r\n");
+    const QString lostRoots = QStringLiteral("Потеряны корни cos x = 0. Вы разделили на cos x; x = π/2 + πn, n ∈ ℤ.\n\n"
+                                             "Перечитайте раздел «Однородные уравнения» учебного пособия.");
+    const struct { const char* name; std::string file; QString answer; bool typed; QString explanation; } cases[] = {
+        {"explained, with a section", explained, "3", false, lostRoots},
+        {"explained, no section", explained, "4", false, QStringLiteral("Потерян знак ±.")},
+        {"the question mark", explained, "?", false, {}},
+        {"a choice not explained", explained, "1", false, {}},
+        {"typed text", explained, "3 ", true, {}},
+        {"explained again", explained, "3", false, lostRoots},
+        {"a one-line answer file", "2\r\n", "3", false, {}},
+        {"another choice's line only", "2\r\n4||four\r\n", "3", false, {}},
+        {"choice out of range", "2\r\n5|1|five\r\n", "3", false, {}},
+        {"the right choice explained", "2\r\n2|1|two\r\n", "3", false, {}},
+        {"section out of range", "2\r\n3|0|three\r\n", "3", false, {}},
+        {"byte Windows-1251 lacks", "2\r\n3|1|th\x98ree\r\n", "3", false, {}},
+        {"too long", "2\r\n3|1|" + std::string(MaxExplanationLength + 1, 'a') + "\r\n", "3", false, {}},
+        {"malformed", "2\r\n3 1 three\r\n", "3", false, {}},
+    };
+    const QSize designed(427, 315);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("data/tests/7/11.txt", c.file);
+        Pros->Close();
+        Click(Tr->SpeedButton9);
+        if (c.typed) TypeAnswer(c.answer);
+        else if (c.answer != QStringLiteral("?")) PickAnswer(c.answer);
+        const Check check = PressCheck();
+        ASSERT_TRUE(check.dialog);
+        EXPECT_EQ(check.explanation, c.explanation);
+        EXPECT_EQ(check.dialogPicture, QRect(QPoint(0, 0), designed)) << "the picture keeps its size";
+        if (c.explanation.isEmpty()) {
+            EXPECT_EQ(check.dialogSize, designed);
+        } else {
+            EXPECT_EQ(check.dialogSize.width(), designed.width());
+            EXPECT_EQ(check.dialogSize.height(), designed.height() + OK->Label1->height());
+            EXPECT_GT(OK->Label1->height(), OK->Label1->fontMetrics().height());
+        }
+        EXPECT_EQ(Position(), (std::pair<std::string, std::string>{"1", "2"}));
+        EXPECT_EQ(ShownWidth(), QuestionWidth(1, 2)) << "the series goes on as before";
+    }
+    EXPECT_EQ(OK->Caption(), "Неверный ответ");
+    EXPECT_TRUE(dialogs->Shown.empty());
+}
+
+// The end of a series says how many questions were solved at the first try
+// and which explained mistakes came most often, with their sections.
+TEST_F(Trainer, TheEndOfASeriesSaysWhatToRevise) {
+    OpenTopicWindow();
+    for (int q = 1; q <= 6; ++q)
+        for (int v = 1; v <= 4; ++v) {
+            PutPicture("data/tests/7/" + std::to_string(q) + std::to_string(v) + ".bmp", QuestionWidth(q, v));
+            Put("data/tests/7/" + std::to_string(q) + std::to_string(v) + ".txt",
+                "1\r\n" + Utf8ToAnsi("2|4|Потеряны корни. Вы разделили на cos x.\r\n3|1|Неверный период. Возьмите 2&#960;.\r\n"
+                                      "4||Потерян знак.\r\n"));
+        }
+    // A series left unfinished counts nowhere.
+    Click(Tr->SpeedButton9);
+    PickAnswer("3");
+    PressCheck();
+    Pros->Close();
+
+    Click(Tr->SpeedButton9);
+    const std::vector<std::vector<const char*>> tries = {{"2", "3", "1"}, {"2", "1"}, {"?", "1"}, {"4", "1"}, {"1"}, {"1"}};
+    for (const auto& question : tries)
+        for (const char* answer : question) {
+            if (std::string(answer) != "?") PickAnswer(answer);
+            PressCheck();
+        }
+    EXPECT_FALSE(Pros->isVisible());
+    EXPECT_EQ(dialogs->Shown,
+              (std::vector<RecordedDialog>{
+                  {RecordedDialog::Message,
+                   "Вы успешно решили все уравнения выбранного типа\n"
+                   "С первой попытки: 2 из 6.\n"
+                   "Чаще всего встречались ошибки:\n"
+                   "— Потеряны корни (2 раза). Перечитайте раздел «Однородные уравнения» учебного пособия.\n"
+                   "— Неверный период (1 раз). Перечитайте раздел «Простейшие тригонометрические уравнение» учебного "
+                   "пособия.\n"
+                   "— Потерян знак (1 раз)."}}));
+}
+
+TEST(SeriesEndMessage, ShowsTheThreeMistakesMetMostOftenWithTheirCountsInRussian) {
+    TSeriesTally tally;
+    tally.Solved = 12;
+    tally.SolvedAtFirstTry = 9;
+    tally.Mistakes = {{"a", 0, 1}, {"b", 0, 22}, {"c", 0, 5}, {"d", 0, 12}, {"e", 0, 3}};
+    EXPECT_EQ(SeriesEndMessage(tally), "Вы успешно решили все уравнения выбранного типа\n"
+                                       "С первой попытки: 9 из 12.\n"
+                                       "Чаще всего встречались ошибки:\n"
+                                       "— b (22 раза).\n"
+                                       "— d (12 раз).\n"
+                                       "— c (5 раз).");
+    tally.Mistakes = {{"a", 0, 1}, {"&#960; &#8712; &#8484;", 9, 2}};
+    EXPECT_EQ(SeriesEndMessage(tally), "Вы успешно решили все уравнения выбранного типа\n"
+                                       "С первой попытки: 9 из 12.\n"
+                                       "Чаще всего встречались ошибки:\n"
+                                       "— π ∈ ℤ (2 раза). Перечитайте раздел «Уравнения смешанного типа» учебного пособия.\n"
+                                       "— a (1 раз).");
 }
 
 TEST_F(Trainer, TheWrongAnswerDialogIgnoresEnterAndEscAndBlocksTheQuestionWindow) {
@@ -310,7 +424,10 @@ TEST_F(Trainer, ATopicChosenWhileTheQuestionWindowIsUpStartsItsSeriesThere) {
             ++rightAnswers;
         }
         EXPECT_EQ(rightAnswers, c.length) << "the series ends after the chosen topic's length";
-        EXPECT_EQ(dialogs->Shown, (std::vector<RecordedDialog>{{RecordedDialog::Message, SeriesCompleteMessage}}));
+        const std::string summary = "\nС первой попытки: " + std::to_string(c.length) + " из " + std::to_string(c.length) + ".";
+        EXPECT_EQ(dialogs->Shown,
+                  (std::vector<RecordedDialog>{{RecordedDialog::Message, SeriesCompleteMessage + summary}}))
+            << "the series counts from the new topic's start";
         dialogs->Shown.clear();
     }
 }
