@@ -47,6 +47,10 @@ CourseItem Reordered(const CourseItem& item, const ChoiceOrder& order) {
         shown.ChoiceTexts[place] = item.ChoiceTexts.at(order[place]);
         if (static_cast<int>(order[place]) + 1 == item.Question.Right)
             shown.Question.Right = static_cast<int>(place) + 1;
+        // An explanation follows its choice to the place it is shown at.
+        for (size_t e = 0; e < item.Explanations.size(); ++e)
+            if (static_cast<int>(order[place]) + 1 == item.Explanations[e].Choice)
+                shown.Explanations[e].Choice = static_cast<int>(place) + 1;
     }
     return shown;
 }

@@ -32,7 +32,8 @@ private:
     std::uint64_t state_;
 };
 
-// The item with its choices, their texts and the number of the right one in the order given.
+// The item with its choices, their texts, the number of the right one and the
+// choices its explanations name, in the order given.
 CourseItem Reordered(const CourseItem& item, const ChoiceOrder& order);
 
 // The seed the places are drawn with. A fixed one keeps renders the same; this

@@ -111,10 +111,12 @@ gone Pros
 # A series of topic 1, whose first two questions explain their wrong choices:
 # one explained wrong answer on each, the rest right, to the summary at its end.
 topic1_answer() { head -c 1 "data/tests/$1$2.txt"; }
+# The wrong choice its answer file explains first (the choice before the first "|" of line 2).
+topic1_explained() { sed -n '2s/|.*//p' "data/tests/$1$2.txt"; }
 tr=$(window "Тренажёр")
 click "$tr" 496 164            # Простейшие тригонометрические уравнение
 pros=$(window Pros)
-answer "$pros" 536 498 3       # question 1, variant 1: sin x = 1/2, choice 3 explained
+answer "$pros" 536 498 "$(topic1_explained 1 1)"   # question 1, variant 1: an explained wrong choice
 click "$pros" 188 492
 ok=$(window "Неверный ответ")
 shot 12-explained-wrong-answer
@@ -122,7 +124,7 @@ click "$ok" 216 284            # OK
 gone "Неверный ответ"
 answer "$pros" 536 498 "$(topic1_answer 1 2)"
 click "$pros" 188 492
-answer "$pros" 536 498 1       # question 2, variant 1: cos x = 1/2, choice 1 explained
+answer "$pros" 536 498 "$(topic1_explained 2 1)"   # question 2, variant 1: an explained wrong choice
 click "$pros" 188 492
 window "Неверный ответ" >/dev/null
 click "$(window "Неверный ответ")" 216 284

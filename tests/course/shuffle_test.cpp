@@ -6,16 +6,22 @@
 
 namespace {
 
-TEST(ShownCourse, ReorderedMovesTheChoicesTheirTextsAndTheRightNumber) {
+TEST(ShownCourse, ReorderedMovesTheChoicesTheirTextsTheRightNumberAndTheExplanations) {
     CourseItem item;
     for (const char* text : {"x = pi*n", "x = 2*pi*n", "x = pi/2 + pi*n", "none"}) {
         item.Question.Choices.push_back(formula::ParseSolutionSet(text));
         item.ChoiceTexts.push_back(text);
     }
     item.Question.Right = 1;
+    item.Explanations = {{2, 1, "a series lost"}, {4, 0, "no roots claimed"}};
     const CourseItem shown = Reordered(item, {2, 3, 0, 1});
     EXPECT_EQ(shown.ChoiceTexts, (std::vector<std::string>{"x = pi/2 + pi*n", "none", "x = pi*n", "x = 2*pi*n"}));
     EXPECT_EQ(shown.Question.Right, 3);
+    // Each explanation names the place its choice is shown at.
+    ASSERT_EQ(shown.Explanations.size(), 2u);
+    EXPECT_EQ(shown.Explanations[0].Choice, 4);
+    EXPECT_EQ(shown.Explanations[0].Text, "a series lost");
+    EXPECT_EQ(shown.Explanations[1].Choice, 2);
     EXPECT_EQ(formula::ToText(shown.Question.Choices[2].Parts[0].Value), "pi*n");
     EXPECT_TRUE(shown.Question.Choices[1].Parts.empty());
 }
