@@ -74,25 +74,40 @@ std::vector<double> MembersModulo(const std::vector<const SeriesShape*>& shapes,
     return distinct;
 }
 
-// Whether members (one period, ascending) are those of one series of the
-// course's forms: evenly spread (a + p*n), or two evenly spread halves a + q*n
-// and b + q*n with a + b = 0 (+-a + q*n) or q/2 ((-1)^n*a + (q/2)*n).
-bool OneSeries(const std::vector<double>& members, double period) {
+// The step of the one series of the course's forms whose members (one period,
+// ascending) these are: evenly spread (a + p*n: p), or two evenly spread
+// halves a + q*n and b + q*n with a + b = 0 (+-a + q*n: q) or q/2
+// ((-1)^n*a + (q/2)*n: q/2); none when no such series names them.
+std::optional<double> OneSeriesStep(const std::vector<double>& members, double period) {
     const size_t count = members.size();
     const auto evenly = [&](const std::vector<double>& part, double spacing) {
         for (size_t i = 1; i < part.size(); ++i)
             if (!Near(part[i] - part[i - 1], spacing)) return false;
         return true;
     };
-    if (count == 0) return false;
-    if (evenly(members, period / static_cast<double>(count))) return true;
-    if (count % 2 != 0) return false;
+    if (count == 0) return std::nullopt;
+    if (evenly(members, period / static_cast<double>(count))) return period / static_cast<double>(count);
+    if (count % 2 != 0) return std::nullopt;
     const double q = 2 * period / static_cast<double>(count);
     std::vector<double> first, second;
     for (const double member : members) (NearModulo(member, members[0], q) ? first : second).push_back(member);
-    if (first.size() != second.size() || !evenly(first, q) || !evenly(second, q)) return false;
+    if (first.size() != second.size() || !evenly(first, q) || !evenly(second, q)) return std::nullopt;
     const double sum = first[0] + second[0];
-    return NearModulo(sum, 0, q) || NearModulo(sum, q / 2, q);
+    if (NearModulo(sum, 0, q)) return q;
+    if (NearModulo(sum, q / 2, q)) return q / 2;
+    return std::nullopt;
+}
+
+// Whether series of these steps are one series of this step as the study
+// guide would write it: the answer of one simple equation (sin, cos, tg, ctg
+// of x: a step of pi or 2*pi), or series that already step as finely as the
+// one they make. Series of two equations that happen to make a finer series
+// (pi/2 + 2*pi*n with (-1)^(n+1)*pi/6 + pi*n as pi/2 + 2*pi*n/3) stay apart,
+// as the solution gives them.
+bool WrittenAsOne(double step, const std::vector<const SeriesShape*>& shapes) {
+    double finest = shapes.front()->Step;
+    for (const SeriesShape* shape : shapes) finest = std::min(finest, shape->Step);
+    return Near(step, pi) || Near(step, 2 * pi) || Near(step, finest) || step > finest;
 }
 
 std::string ChoiceName(const CourseItem& item, size_t choice) {
@@ -165,7 +180,9 @@ std::vector<size_t> MergingSeries(const formula::SolutionSet& set) {
             }
         if (series.size() < 2 || series.size() <= best.size()) continue;
         const double period = CommonPeriod(periods);
-        if (period > 0 && OneSeries(MembersModulo(chosen, period), period)) best = series;
+        if (period <= 0) continue;
+        const std::optional<double> step = OneSeriesStep(MembersModulo(chosen, period), period);
+        if (step && WrittenAsOne(*step, chosen)) best = series;
     }
     return best;
 }

@@ -33,7 +33,9 @@ bool StartsOutside(const SeriesShape& shape);
 
 // The series (indices into the set's parts, ascending) that one series of
 // the course's forms names exactly, the most series first; empty when no two
-// or more series of the set merge so, or when a series has no shape.
+// or more series of the set merge so, or when a series has no shape. Series
+// that merge only into a series finer than theirs and finer than pi (the
+// answers of two equations) are left apart, as the solution gives them.
 std::vector<size_t> MergingSeries(const formula::SolutionSet& set);
 
 // The problems of one item's form, one line each: Failures for the right

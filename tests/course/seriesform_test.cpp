@@ -17,7 +17,7 @@ TEST(SeriesForm, SeriesThatOneSeriesOfTheCoursesFormsNames) {
         {"x = pi/4 + 2*pi*n; x = -pi/4 + 2*pi*n", {0, 1}},               // +-pi/4 + 2*pi*n
         {"x = 2*pi*n; x = pi + 2*pi*n", {0, 1}},                         // pi*n
         {"x = pi/6 + 2*pi*n; x = 5*pi/6 + 2*pi*n", {0, 1}},              // (-1)^n*pi/6 + pi*n
-        {"x = pi*n; x = pi/2 + pi*n", {0, 1}},                           // pi*n/2
+        {"x = pi*n; x = pi/2 + pi*n", {}},                               // two equations' series, as solved
         {"x = pi*n; x = 2*pi*n", {0, 1}},                                // one holds the other
         {"x = pi/12 + 2*pi*n; x = 3*pi/4 + 2*pi*n", {}},
         {"x = pi/2 + pi*n; x = (-1)^n*pi/6 + pi*n", {}},
@@ -25,7 +25,9 @@ TEST(SeriesForm, SeriesThatOneSeriesOfTheCoursesFormsNames) {
         {"x = pi/2 + pi*n; x = pi/4 + pi*n/2", {}},                      // not one series: 3pi/4 + ... misses
         {"x = pi/2 + 2*pi*n; x = 3*pi/2 + 2*pi*n; x = pi/6 + 2*pi*n", {0, 1}},
         {"x = 2*pi*n/3; x = 2*pi/3 + 2*pi*n; x = 4*pi/3 + 2*pi*n", {0, 1, 2}},  // the first alone says it all
-        {"x = pi/3 + 2*pi*n; x = pi + 2*pi*n; x = 5*pi/3 + 2*pi*n", {0, 1, 2}},  // pi/3 + 2*pi*n/3
+        {"x = pi/3 + 2*pi*n; x = pi + 2*pi*n; x = 5*pi/3 + 2*pi*n", {0, 2}},  // +-pi/3, not pi/3 + 2*pi*n/3
+        {"x = pi/6 + pi*n; x = pi/3 + pi*n", {}},                        // not (-1)^n*pi/6 + pi*n/2
+        {"x = pi/2 + 2*pi*n; x = (-1)^(n+1)*pi/6 + pi*n", {}},           // not pi/2 + 2*pi*n/3
         {"x = +-pi/3 + pi*n; x = pi/2 + pi*n", {}},
         {"x = pi/8 + pi*n/2; x = -pi/8 + pi*n/2", {0, 1}},               // +-pi/8 + pi*n/2
         {"x = arctg(2) + pi*n; x = -arctg(2) + pi*n", {0, 1}},           // +-arctg(2) + pi*n
