@@ -26,6 +26,7 @@ TComboBox* MakeAnswerBox(TForm* form, const char* name, QRect bounds) {
     box->SetItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     box->SetItemHeight(13);
     box->SetText(NoAnswer);
+    box->SetNeutralText(NoAnswer);
     return box;
 }
 

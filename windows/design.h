@@ -14,7 +14,8 @@ TSpeedButton* MakeSpeedButton(TForm* form, const char* name, QRect bounds, const
 // A picture area; picture is a built-in picture or nullptr for none.
 TImage* MakeImage(TForm* form, const char* name, QRect bounds, TAlign align, bool stretch, const char* picture);
 
-// The answer box: editable, the items "1" to "4" 13 pixels high, the text "?".
+// The answer box: editable, the items "1" to "4" 13 pixels high, the text "?",
+// which the pupil's typing replaces.
 TComboBox* MakeAnswerBox(TForm* form, const char* name, QRect bounds);
 
 // The neutral text of the answer box.
