@@ -73,7 +73,9 @@ class DataFile {
 public:
     enum class Mode { Read, Replace };
 
-    DataFile(const std::string& path, Mode mode) : native_(NativePath(path)) {
+    // A file read is read no further than its first readLimit bytes.
+    DataFile(const std::string& path, Mode mode, std::size_t readLimit = MaxTextReadBytes)
+        : native_(NativePath(path)), left_(readLimit) {
 #ifdef _WIN32
         handle_ = mode == Mode::Read
             ? CreateFileA(native_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -109,7 +111,7 @@ public:
     DataFile& operator=(const DataFile&) = delete;
 
     // The next byte without taking it; nothing at the end of the file, or past
-    // its first MaxTextFileBytes bytes.
+    // the read limit.
     std::optional<char> Peek() {
         if (left_ == 0 || (next_ == filled_ && !Refill())) return std::nullopt;
         return buffer_[next_];
@@ -189,11 +191,11 @@ private:
     }
 
     std::string native_;
+    std::size_t left_;  // bytes that may still be taken
     Handle handle_ = NoHandle;
     std::array<char, 64 * 1024> buffer_;
     std::size_t next_ = 0;
     std::size_t filled_ = 0;
-    std::size_t left_ = MaxTextFileBytes;  // bytes that may still be taken
 };
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
@@ -337,7 +339,7 @@ std::string ReadFirstLine(const std::string& path) {
 }
 
 void ForEachLine(const std::string& path, const std::function<void(const std::string&)>& onLine) {
-    DataFile file(path, DataFile::Mode::Read);
+    DataFile file(path, DataFile::Mode::Read, MaxTextFileBytes);
     while (PeekText(file)) onLine(ReadLine(file));
 }
 

@@ -38,11 +38,15 @@ std::string IoErrorMessage(int code);
 // missing); the file is closed on every path.
 void WriteTextFile(const std::string& path, const std::string& text);
 
-// How much of a text file the readers below read: the state and answer files
-// hold a few bytes, the hint text a few hundred, and the main window's label
-// shows far less than this of it. What lies beyond counts as the end of the
-// file, so a huge file (4 GB of zeros, say) takes neither memory nor time.
+// How much of a text file the readers below read; what lies beyond counts as
+// the end of the file, so a huge file (4 GB of zeros, say) takes neither
+// memory nor time. The hint text holds a few hundred bytes, and the main
+// window's label shows far less than MaxTextFileBytes of it: the lines are
+// read from that much. The state and answer files hold a few bytes, yet the
+// numbers and the line read from them are read to their end within
+// MaxTextReadBytes, so that no padding before or inside an answer changes it.
 constexpr std::size_t MaxTextFileBytes = 16 * 1024;
+constexpr std::size_t MaxTextReadBytes = 1024 * 1024;
 
 // Reads count integers one after another: blanks and control characters are
 // skipped, the end of the file (or a byte 26) gives 0, a token holds at most 32
@@ -54,8 +58,8 @@ std::vector<int32_t> ReadIntegers(const std::string& path, int count);
 // or the end of the file ending it. An empty file gives the empty text.
 std::string ReadFirstLine(const std::string& path);
 
-// Every line of the file by the same rule; a final line end adds no empty line,
-// an empty file gives no lines.
+// Every line of the file's first MaxTextFileBytes by the same rule; a final
+// line end adds no empty line, an empty file gives no lines.
 std::vector<std::string> ReadLines(const std::string& path);
 
 // The same lines handed to onLine one by one as they are read, so that what a

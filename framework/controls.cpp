@@ -316,9 +316,43 @@ void TPanel::paintEvent(QPaintEvent* event) {
 
 // ---------------------------------------------------------------------------
 
-TComboBox::TComboBox(TForm* form, const char* name) : TControl(form, name), box_(new QComboBox(this)) {
+// The answer box's line: the neutral text is selected after the line has
+// taken the focus or a click (either of which may put the caret beside it) and
+// before it takes a key or typed text, which then replace it.
+class NeutralTextEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QString NeutralText;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        SelectNeutralText();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLineEdit::mouseReleaseEvent(event);
+        SelectNeutralText();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        SelectNeutralText();
+        QLineEdit::keyPressEvent(event);
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        SelectNeutralText();
+        QLineEdit::inputMethodEvent(event);
+    }
+
+private:
+    void SelectNeutralText() {
+        if (!NeutralText.isEmpty() && text() == NeutralText) selectAll();
+    }
+};
+
+TComboBox::TComboBox(TForm* form, const char* name)
+    : TControl(form, name), box_(new QComboBox(this)), edit_(new NeutralTextEdit(box_)) {
     box_->setObjectName(objectName());
     box_->setEditable(true);
+    box_->setLineEdit(edit_);
     box_->setInsertPolicy(QComboBox::NoInsert);
     box_->setCompleter(nullptr);
     box_->lineEdit()->setMaxLength(INT_MAX);
@@ -365,6 +399,8 @@ void TComboBox::SetItemHeight(int height) {
 }
 
 QString TComboBox::Text() const { return box_->currentText(); }
+
+void TComboBox::SetNeutralText(const QString& text) { edit_->NeutralText = text; }
 
 void TComboBox::resizeEvent(QResizeEvent*) { box_->setGeometry(rect()); }
 

@@ -156,6 +156,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+class NeutralTextEdit;
+
 // An editable drop-down: the answer box.
 class TComboBox : public TControl {
 public:
@@ -169,12 +171,17 @@ public:
     void SetItemHeight(int height);
     QString Text() const;
     QComboBox* Box() const { return box_; }
+    // The text that stands for no answer yet: while the box shows it, it is
+    // selected whenever the box gets the focus, is clicked or receives a key,
+    // so that what is typed replaces it instead of landing beside it.
+    void SetNeutralText(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QComboBox* box_;
+    NeutralTextEdit* edit_;
 };
 
 // A periodic timer, enabled from the moment it gets its handler. A tick that

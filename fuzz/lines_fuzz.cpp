@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PutFile(InputFile, bytes);
     const std::vector<std::string> lines = ReadLines(InputFile);
 
-    std::string_view text = VisibleText(bytes);
+    std::string_view text = VisibleText(bytes, MaxTextFileBytes);
     if (text.empty()) {
         Require(lines.empty(), "a file without visible text has no lines");
         return 0;

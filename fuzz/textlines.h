@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-// What the readers see of a file: its bytes before the first byte 26, within
-// the first MaxTextFileBytes.
-inline std::string_view VisibleText(std::string_view bytes) {
-    bytes = bytes.substr(0, MaxTextFileBytes);
+// What a reader that reads at most limit bytes sees of a file: its bytes
+// before the first byte 26, within the first limit.
+inline std::string_view VisibleText(std::string_view bytes, std::size_t limit) {
+    bytes = bytes.substr(0, limit);
     return bytes.substr(0, bytes.find('\x1a'));
 }
 
@@ -21,8 +21,8 @@ inline std::string WithoutCarriageReturns(std::string_view text) {
     return kept;
 }
 
-// The first line the readers give: the visible text up to its first LF, without CRs.
+// The line ReadFirstLine gives: the visible text up to its first LF, without CRs.
 inline std::string FirstLine(std::string_view bytes) {
-    const std::string_view text = VisibleText(bytes);
+    const std::string_view text = VisibleText(bytes, MaxTextReadBytes);
     return WithoutCarriageReturns(text.substr(0, text.find('\n')));
 }

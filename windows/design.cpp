@@ -34,6 +34,7 @@ TComboBox* MakeAnswerBox(TForm* form, const char* name, QRect bounds) {
     box->setAccessibleName(purpose);
     box->Box()->setAccessibleName(purpose);
     box->Box()->setAccessibleDescription(purpose);
+    box->SetNeutralText(NoAnswer);
     return box;
 }
 

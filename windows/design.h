@@ -19,7 +19,8 @@ TImage* MakeImage(TForm* form, const char* name, QRect bounds, TAlign align, boo
 // What screen readers say of the course banner.
 inline const QString BannerDescription = QStringLiteral("Тригонометрия");
 
-// The answer box: editable, the items "1" to "4" 13 pixels high, the text "?".
+// The answer box: editable, the items "1" to "4" 13 pixels high, the text "?",
+// which the pupil's typing replaces.
 TComboBox* MakeAnswerBox(TForm* form, const char* name, QRect bounds);
 
 // The neutral text of the answer box.

@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -115,19 +116,25 @@ std::string Escaped(std::string_view text) {
     return shown;
 }
 
-// The hash of a decoded picture's pixels: the whole bytes of each row, never
-// the padding after them.
+// A decoded picture as the colours it shows, in the one format pictures are
+// compared in, whatever their files hold. Qt compares palette pictures through
+// their colour tables, and one of a bitmap whose colour count lies holds
+// indexes past its table; converted, such a pixel takes Qt's colour for it.
+QImage Comparable(QImage decoded) { return std::move(decoded).convertToFormat(QImage::Format_ARGB32); }
+
+// The hash of a comparable picture's pixels: the whole bytes of each row,
+// never the padding after them.
 std::size_t HashOf(const QImage& picture) {
-    std::size_t hash = qHashMulti(0, picture.size(), picture.format());
-    const auto rowBytes = static_cast<std::size_t>(picture.width()) * picture.depth() / 8;
+    std::size_t hash = qHashMulti(0, picture.size());
+    const auto rowBytes = static_cast<std::size_t>(picture.width()) * 4;
     for (int y = 0; y < picture.height(); ++y) hash = qHashBits(picture.constScanLine(y), rowBytes, hash);
     return hash;
 }
 
-// Whether the file at a composed path shows the same picture.
+// Whether the file at a composed path shows the same comparable picture.
 bool ShowsPicture(const std::string& composedPath, const QImage& picture) {
     try {
-        return LoadPictureFile(composedPath) == picture;
+        return Comparable(LoadPictureFile(composedPath)) == picture;
     } catch (const PictureError&) {
         return false;  // changed since it was checked
     }
@@ -195,7 +202,7 @@ private:
                 Add(Problem::PictureDoesNotLoad, path, {error.Message});
             return;
         }
-        NoteContent(path, picture);
+        NoteContent(path, Comparable(std::move(picture)));
     }
 
     // A picture that an earlier file has already shown: compared as decoded,

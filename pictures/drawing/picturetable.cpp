@@ -1,13 +1,10 @@
 #include "picturedrawing.h"
 
+#include "pictures/drawing/jpegwriter.h"
+
 #include <QFile>
 #include <QImageWriter>
 #include <QtGlobal>
-
-#include <cstdio>
-#include <cstdlib>
-
-#include <jpeglib.h>
 
 namespace pictures {
 
@@ -37,40 +34,15 @@ const Picture Pictures[] = {
 constexpr int JpegQuality = 92;
 constexpr int DotsPerMeter = 3780;  // 96 dots per inch, the size the windows are designed at
 
-// Baseline JPEG written by libjpeg itself, the library the program reads it
-// with, so no image format plugin of Qt is needed: colour at JpegQuality,
-// with the image's density in dots per inch.
-QByteArray EncodeJpeg(const QImage& image) {
+// Baseline colour JPEG at JpegQuality, with the image's density in dots per inch.
+QByteArray EncodeColourJpeg(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* output = nullptr;
-    unsigned long outputSize = 0;
-    jpeg_mem_dest(&info, &output, &outputSize);
-
-    info.image_width = static_cast<JDIMENSION>(rgb.width());
-    info.image_height = static_cast<JDIMENSION>(rgb.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, JpegQuality, TRUE);
-    info.density_unit = 1;  // dots per inch
-    info.X_density = static_cast<UINT16>(qRound(rgb.dotsPerMeterX() * 0.0254));
-    info.Y_density = static_cast<UINT16>(qRound(rgb.dotsPerMeterY() * 0.0254));
-
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPLE*>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-
-    QByteArray bytes(reinterpret_cast<const char*>(output), static_cast<qsizetype>(outputSize));
-    std::free(output);
-    return bytes;
+    return EncodeJpeg({rgb.size(), 3, JCS_RGB}, JpegQuality, [&rgb](int y) { return rgb.constScanLine(y); },
+                      [&rgb](jpeg_compress_struct& info) {
+                          info.density_unit = 1;  // dots per inch
+                          info.X_density = static_cast<UINT16>(qRound(rgb.dotsPerMeterX() * 0.0254));
+                          info.Y_density = static_cast<UINT16>(qRound(rgb.dotsPerMeterY() * 0.0254));
+                      });
 }
 
 }  // namespace
@@ -85,7 +57,7 @@ bool WritePicture(const QImage& image, FileFormat format, const QString& path) {
     stored.setDotsPerMeterY(DotsPerMeter);
     if (format == FileFormat::Jpeg) {
         QFile file(path);
-        const QByteArray bytes = EncodeJpeg(stored);
+        const QByteArray bytes = EncodeColourJpeg(stored);
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
     QImageWriter writer(path, format == FileFormat::Png ? "png" : "ico");

@@ -286,6 +286,45 @@ TEST_F(CourseCheck, WarnsAboutEachExplanationLineTheProgramCannotUse) {
     for (const Finding& finding : CheckDataFolder()) ADD_FAILURE() << Describe(finding, Language::English, ".");
 }
 
+// Pictures are alike when they show the same colours, whatever their files
+// hold: among them 8-bit bitmaps whose header gives fewer colours than their
+// pixels use, so that Qt gives them a colour table their indexes run past.
+TEST_F(CourseCheck, PicturesAreComparedByTheColoursTheyShow) {
+    const QByteArray indexes("\x00\x01\xC8\x01" "\x01\x00\x01\xC8", 8);  // 4 x 2, index 200 twice
+    QList<QRgb> palette;
+    for (int i = 0; i < 256; ++i) palette.append(qRgb(i, 255 - i, 90));
+    const QByteArray fullPalette = HandMadeBitmap(4, 2, 8, 0, palette, indexes);
+    const QByteArray shortPalette = HandMadeBitmap(4, 2, 8, 0, palette.first(2), indexes);
+    const QImage twoColours = Numbered(7777);
+    const struct {
+        const char* name;
+        QByteArray first, second;
+        bool alike;
+    } cases[] = {
+        {"one bitmap with a short palette twice", shortPalette, shortPalette, true},
+        {"full and short palette, the same indexes", fullPalette, shortPalette, false},
+        {"short and full palette, the same indexes", shortPalette, fullPalette, false},
+        {"8 and 24 bits, the same colours", QtBitmap(twoColours.convertToFormat(QImage::Format_Indexed8)),
+         QtBitmap(twoColours), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Put("data/tests/7/11.bmp", c.first.toStdString());
+        Put("data/kontr/1/1.bmp", c.second.toStdString());
+        const std::vector<Finding> findings = CheckDataFolder();
+        if (!c.alike) {
+            EXPECT_TRUE(findings.empty());
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u);
+        EXPECT_EQ(findings[0].Kind, Problem::SamePicture);
+        EXPECT_EQ(findings[0].File, Native("data/kontr/1/1.bmp"));
+        EXPECT_EQ(findings[0].Args, std::vector<std::string>{Native("data/tests/7/11.bmp")});
+    }
+}
+
 TEST_F(CourseCheck, ReportsEveryDefectOfABrokenCourseInTheOrderTheProgramMeetsThem) {
     fs::remove("data/pict/logo.jpg");
     Put("data/tests/2/11.txt", "x");

@@ -104,36 +104,64 @@ TEST_F(DataFiles, ReadLinesAddsNoLineAfterAFinalLineEnd) {
     }
 }
 
-// A text file is read only up to MaxTextFileBytes, as if it ended there, so a
-// huge one costs neither memory nor time.
-TEST_F(DataFiles, TextFilesAreReadUpToTheirLimit) {
-    const std::size_t limit = MaxTextFileBytes;
-    Put("blanks.txt", std::string(limit - 1, ' ') + "5");
-    EXPECT_EQ(ReadIntegers("blanks.txt", 1), std::vector<int32_t>{5});
-    Put("blanks.txt", std::string(limit, ' ') + "5");
-    EXPECT_EQ(ReadIntegers("blanks.txt", 1), std::vector<int32_t>{0});
-    Put("digits.txt", std::string(limit - 2, ' ') + "12345");
-    EXPECT_EQ(ReadIntegers("digits.txt", 2), (std::vector<int32_t>{12, 0}));
+// The numbers and the first line are read to their end, so no padding before
+// or inside an answer changes it, within the first MaxTextReadBytes; the lines
+// of the hint are read from the first MaxTextFileBytes. What lies beyond
+// counts as the end of the file, so a huge one costs neither memory nor time.
+TEST_F(DataFiles, TextFilesAreReadWithinTheirLimits) {
+    const std::size_t bound = MaxTextFileBytes, cap = MaxTextReadBytes;
+    const auto blanks = [](std::size_t count) { return std::string(count, ' '); };
+    const auto crs = [](std::size_t count) { return std::string(count, '\r'); };
+    const auto as = [](std::size_t count) { return std::string(count, 'a'); };
 
-    Put("lines.txt", std::string(limit - 3, 'a') + "\r\nbc\r\nd");
-    EXPECT_EQ(ReadFirstLine("lines.txt"), std::string(limit - 3, 'a'));
-    EXPECT_EQ(ReadLines("lines.txt"), (std::vector<std::string>{std::string(limit - 3, 'a'), "b"}));
-    Put("lines.txt", std::string(limit + 3, 'a'));
-    EXPECT_EQ(ReadFirstLine("lines.txt"), std::string(limit, 'a'));
+    const IntegerCase integers[] = {
+        {"5 as the bound's last byte", blanks(bound - 1) + "5", 1, {5}},
+        {"3 right after the bound", blanks(bound) + "3", 1, {3}},
+        {"3 one past the bound", blanks(bound + 1) + "3", 1, {3}},
+        {"a number across the bound", blanks(bound - 2) + "12345", 2, {12345, 0}},
+        {"both numbers past the bound", blanks(bound) + "1 2", 2, {1, 2}},
+        {"3 as the cap's last byte", blanks(cap - 1) + "3", 1, {3}},
+        {"3 right after the cap", blanks(cap) + "3", 2, {0, 0}},
+        {"a number across the cap", blanks(cap - 2) + "345", 1, {34}},
+    };
+    for (const IntegerCase& c : integers) {
+        SCOPED_TRACE(c.name);
+        Put("integers.txt", c.bytes);
+        EXPECT_EQ(ReadIntegers("integers.txt", c.count), c.values);
+    }
+
+    // Lone CRs are dropped and the line goes on.
+    const struct { const char* name; std::string bytes; std::string firstLine; std::vector<std::string> lines; } texts[] = {
+        {"3 right after the bound", "2" + crs(bound - 1) + "3", "23", {"2"}},
+        {"3 one past the bound", "2" + crs(bound) + "3", "23", {"2"}},
+        {"a line across the bound", as(bound + 3), as(bound + 3), {as(bound)}},
+        {"a line starting as the bound's last byte", as(bound - 3) + "\r\nbc\r\nd", as(bound - 3),
+         {as(bound - 3), "b"}},
+        {"a line starting right after the bound", as(bound - 2) + "\r\nb", as(bound - 2), {as(bound - 2)}},
+        {"3 as the cap's last byte", "2" + crs(cap - 2) + "3", "23", {"2"}},
+        {"3 right after the cap", "2" + crs(cap - 1) + "3", "2", {"2"}},
+        {"a line across the cap", as(cap + 3), as(cap), {as(bound)}},
+    };
+    for (const auto& c : texts) {
+        SCOPED_TRACE(c.name);
+        Put("lines.txt", c.bytes);
+        EXPECT_TRUE(ReadFirstLine("lines.txt") == c.firstLine);
+        EXPECT_TRUE(ReadLines("lines.txt") == c.lines);
+    }
 
     // 4 GB of zeros, sparse, so they cost no disk.
     Put("huge.txt", "");
     std::filesystem::resize_file("huge.txt", std::uintmax_t(4) << 30);
     EXPECT_EQ(ReadIntegers("huge.txt", 1), std::vector<int32_t>{0});
-    EXPECT_EQ(ReadFirstLine("huge.txt"), std::string(limit, '\0'));
-    EXPECT_EQ(ReadLines("huge.txt"), std::vector<std::string>{std::string(limit, '\0')});
+    EXPECT_TRUE(ReadFirstLine("huge.txt") == std::string(cap, '\0'));
+    EXPECT_EQ(ReadLines("huge.txt"), std::vector<std::string>{std::string(bound, '\0')});
 }
 
 TEST_F(DataFiles, HugeAndBinaryFilesGiveAResultOrAnIoError) {
     const std::string million(1'000'000, 'A');
     Put("big.txt", million);
     EXPECT_IO_ERROR(ReadIntegers("big.txt", 2), 106, "Invalid numeric input");
-    EXPECT_TRUE(ReadFirstLine("big.txt") == million.substr(0, MaxTextFileBytes));
+    EXPECT_TRUE(ReadFirstLine("big.txt") == million);
 
     Put("blank.txt", std::string(1'000'000, ' '));
     EXPECT_EQ(ReadIntegers("blank.txt", 2), (std::vector<int32_t>{0, 0}));

@@ -1,6 +1,6 @@
 #include "support/testpictures.h"
 
-#include <QBuffer>
+#include "pictures/drawing/jpegwriter.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -10,11 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -114,42 +110,25 @@ QByteArray PaddedRunLengthBitmap(const QImage& indexed) {
 }
 
 QByteArray EncodeJpeg(const QImage& image, JpegKind kind) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* output = nullptr;
-    unsigned long outputSize = 0;
-    jpeg_mem_dest(&info, &output, &outputSize);
-
-    info.image_width = static_cast<JDIMENSION>(image.width());
-    info.image_height = static_cast<JDIMENSION>(image.height());
     const bool gray = kind == JpegKind::Grayscale || kind == JpegKind::GrayscaleScanPerBit;
     const bool cmyk = kind == JpegKind::AdobeCmyk || kind == JpegKind::AdobeYcck;
-    info.input_components = gray ? 1 : cmyk ? 4 : 3;
-    info.in_color_space = gray ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    if (kind == JpegKind::AdobeYcck) jpeg_set_colorspace(&info, JCS_YCCK);
-    if (kind == JpegKind::Progressive) jpeg_simple_progression(&info);
-    const std::vector<jpeg_scan_info> scans = ScanPerBitScript(info.input_components);
-    if (kind == JpegKind::ScanPerBit || kind == JpegKind::GrayscaleScanPerBit) {
-        info.scan_info = scans.data();
-        info.num_scans = static_cast<int>(scans.size());
-    }
-
-    jpeg_start_compress(&info, TRUE);
-    for (int y = 0; y < image.height(); ++y) {
-        std::vector<JSAMPLE> row = InputRow(image, y, kind);
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-
-    QByteArray bytes(reinterpret_cast<const char*>(output), static_cast<qsizetype>(outputSize));
-    std::free(output);
-    return bytes;
+    const int components = gray ? 1 : cmyk ? 4 : 3;
+    const std::vector<jpeg_scan_info> scans = ScanPerBitScript(components);
+    std::vector<JSAMPLE> row;
+    return pictures::EncodeJpeg(
+        {image.size(), components, gray ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB}, 95,
+        [&](int y) {
+            row = InputRow(image, y, kind);
+            return row.data();
+        },
+        [&](jpeg_compress_struct& info) {
+            if (kind == JpegKind::AdobeYcck) jpeg_set_colorspace(&info, JCS_YCCK);
+            if (kind == JpegKind::Progressive) jpeg_simple_progression(&info);
+            if (kind == JpegKind::ScanPerBit || kind == JpegKind::GrayscaleScanPerBit) {
+                info.scan_info = scans.data();
+                info.num_scans = static_cast<int>(scans.size());
+            }
+        });
 }
 
 namespace {

@@ -149,6 +149,32 @@ TEST_F(ControlTestWindow, ATypedAnswerIsJudgedByItsTextExactly) {
     EXPECT_TRUE(dialogs->Shown.empty());
 }
 
+// Right answers typed as a pupil types them, clicking into the "?" wherever
+// the caret lands: each "?" gives way and every task counts as solved; what
+// is typed after it is taken as typed.
+TEST_F(ControlTestWindow, WhatThePupilTypesReplacesTheQuestionMark) {
+    const struct { Spot spot; QString keys; QString typed; } tasks[] = {
+        {Spot::Start, "1", "1"}, {Spot::Middle, "2", "2"}, {Spot::End, "3", "3"},
+        {Spot::Middle, "\b4", "4"}, {Spot::End, "12", "12"},
+    };
+    StartProgram();
+    PutTestVariant(2, {"1", "2", "3", "4", "12"});
+    std::vector<QString> typed;
+    TakeTest(2, [&] {
+        for (const auto& task : tasks) {
+            ClickAndType(Kontr->ComboBox1, task.spot, task.keys);
+            typed.push_back(BoxText());
+            Check();
+        }
+    });
+    std::vector<QString> expected;
+    for (const auto& task : tasks) expected.push_back(task.typed);
+    EXPECT_EQ(typed, expected);
+    EXPECT_EQ(dialogs->Shown, (std::vector<RecordedDialog>{{RecordedDialog::Message,
+                                                            "Количество решённых заданий- 5 из 5 возможных\r"
+                                                            "Ваша оценка-5"}}));
+}
+
 TEST_F(ControlTestWindow, LeavingAtTaskTwoAndComingBackStartsAgainAtTaskOne) {
     const struct { const char* way; std::function<void()> leave; } ways[] = {
         {"back button", [] { Click(Kontr->SpeedButton2); }},

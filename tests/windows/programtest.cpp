@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -85,6 +86,17 @@ void ProgramTest::TurnWheelDown(QWidget* control) {
     QWheelEvent wheel(centre, control->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(control, &wheel);
+}
+
+void ProgramTest::ClickAndType(TComboBox* box, Spot spot, const QString& keys) {
+    QLineEdit* line = box->Box()->lineEdit();
+    const int y = line->height() / 2;
+    int x = 1;
+    if (spot == Spot::End) x = line->width() - 2;
+    if (spot == Spot::Middle)
+        while (x < line->width() && line->cursorPositionAt({x, y}) == 0) ++x;  // where the caret goes past it
+    QTest::mouseClick(line, Qt::LeftButton, {}, {x, y});
+    QTest::keyClicks(box->Box(), keys);  // the box holds the focus and hands keys on to its line
 }
 
 std::string ProgramTest::CannotOpenText(const std::string& path, OpenFailure failure) {

@@ -62,6 +62,13 @@ protected:
     // One notch of the mouse wheel turned towards the pupil, over control.
     static void TurnWheelDown(QWidget* control);
 
+    // Where a pupil clicks into the answer box's line: at its left edge, on the
+    // middle of its first character (the "?" while it shows that), at its right end.
+    enum class Spot { Start, Middle, End };
+    // A click into the answer box's line at spot, then keys typed one by one as
+    // the pupil types them, nothing selected first ("\b" is Backspace).
+    static void ClickAndType(TComboBox* box, Spot spot, const QString& keys);
+
     // The error box text for a picture file that does not exist: its full
     // native path (path is relative to the working directory, with forward
     // slashes) and the system's description of the failure (Windows tells a

@@ -306,6 +306,49 @@ TEST_F(Trainer, TheTypedAnswerIsComparedAsAnsiTextExactly) {
     EXPECT_TRUE(dialogs->Shown.empty());
 }
 
+// A pupil clicks into the answer box wherever the "?" lets the caret land and
+// types: the "?" gives way to what is typed, and what is typed after that is
+// taken exactly as typed. Each step is a click, then keys.
+TEST_F(Trainer, WhatThePupilTypesReplacesTheQuestionMark) {
+    PutTrainerTopic(7, Topic7Answers);
+    OpenTopicWindow();
+    using Steps = std::vector<std::pair<Spot, QString>>;
+    const struct { const char* line; Steps steps; QString typed; bool right; } cases[] = {
+        {"2", {{Spot::Start, "2"}}, "2", true},
+        {"2", {{Spot::Middle, "2"}}, "2", true},
+        {"2", {{Spot::End, "2"}}, "2", true},
+        {"12", {{Spot::Middle, "12"}}, "12", true},
+        {"2", {{Spot::End, "12"}}, "12", false},
+        {"3", {{Spot::Start, "\b3"}}, "3", true},
+        {"3", {{Spot::End, "1\b3"}}, "3", true},
+        {"21", {{Spot::End, "1"}, {Spot::Start, "2"}}, "21", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("line \"" + std::string(c.line) + "\", typed \"" + c.typed.toStdString() + "\"");
+        Put("data/tests/7/11.txt", std::string(c.line) + "\r\n");
+        Pros->Close();
+        Click(Tr->SpeedButton9);
+        for (const auto& [spot, keys] : c.steps) ClickAndType(Pros->ComboBox1, spot, keys);
+        ASSERT_EQ(Pros->ComboBox1->Text(), c.typed);
+        EXPECT_EQ(!PressCheck().dialog, c.right);
+    }
+
+    // Through a series: the "?" put back after each right answer, while the box
+    // keeps the focus, gives way the same.
+    Put("data/tests/7/11.txt", "2\r\n");
+    Pros->Close();
+    Click(Tr->SpeedButton9);
+    for (const Spot spot : {Spot::Start, Spot::Middle, Spot::End}) {
+        SCOPED_TRACE(int(spot));
+        const int question = std::stoi(Position().first);
+        ClickAndType(Pros->ComboBox1, spot, QString::fromStdString(Topic7Answers[question - 1]));
+        EXPECT_FALSE(PressCheck().dialog);
+        EXPECT_EQ(Position(), (std::pair<std::string, std::string>{std::to_string(question + 1), "1"}));
+        EXPECT_EQ(Pros->ComboBox1->Text(), "?");
+    }
+    EXPECT_TRUE(dialogs->Shown.empty());
+}
+
 // After "?" is put in the answer box no item of its list is current: the
 // arrow keys and the mouse wheel start from nothing and give "1". The list's
 // items are 13 pixels high.
