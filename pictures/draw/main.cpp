@@ -36,8 +36,7 @@ int main(int argc, char* argv[]) {
     }
     for (const pictures::Picture& picture : pictures::PictureTable()) {
         const QString path = folder.filePath(QString::fromUtf8(picture.fileName));
-        const QImage image = picture.draw(picture.size);
-        if (image.size() != picture.size || !pictures::WritePicture(image, picture.format, path)) {
+        if (!pictures::WriteTablePicture(picture, path)) {
             Complain(QStringLiteral("cannot write %1").arg(path));
             return 1;
         }
