@@ -29,6 +29,9 @@ trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
 chmod 755 "$tmp"
 dpkg -x "$deb" "$tmp/root"
 prefix=$tmp/root/usr
+# The maintainer is the one who signs the change log, no placeholder.
+signer=$(zcat "$prefix/share/doc/velmora/changelog.gz" | sed -n 's/^ -- \(.*>\)  .*/\1/p' | head -1)
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$signer" ] || fail "the maintainer is not the change log's: $signer"
 # Both validators pass without a word: a warning fails the test as well.
 entry=$(desktop-file-validate "$prefix"/share/applications/*.desktop 2>&1) && [ -z "$entry" ] ||
   { echo "$entry"; fail "desktop-file-validate"; }
