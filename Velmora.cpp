@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program body: sets up the application, creates the eight windows in
 // order and runs the message loop until the main window closes.
 #include "commandline/display.h"

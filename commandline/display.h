@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a window can be shown. Qt cannot tell a program that it has no
 // display: a graphical application object that finds none aborts the program
 // with a message of its own. So a program asks first, from the same variables

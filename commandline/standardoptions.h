@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options every command of the package answers alike, before anything else.
 #pragma once
 

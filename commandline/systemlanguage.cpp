@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language the program and its commands speak: the system's, when it is Russian.
 #include "commandline/systemlanguage.h"
 

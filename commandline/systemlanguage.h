@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program and its commands share as commands a user calls: the
 // language they speak (this header), whether there is a display to show a
 // window on (display.h), and the options every command answers alike

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from build/ with cpack and checks it as Debian
 # would: lintian finds no error, the menu entry and the AppStream metainfo
 # pass their validators, the package recommends Qt's Wayland platform. Then

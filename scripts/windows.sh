@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Velmora for 64-bit Windows on this Debian machine and tests it here:
 # MinGW-w64 cross-compiles the program, the course tools and the whole test
 # suite against a static Qt built from Debian's own source, and wine runs the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The course checker: whether a data folder holds a course the program can
 // show, judged with the program's own readers (exercise/datafiles.h for the
 // text files, the framework's picture and cursor loaders for the rest).

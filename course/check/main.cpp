@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-check FOLDER: checks the course in FOLDER (the folder that holds
 // the folder named data) the way the program reads it, and prints one line
 // per problem, in Russian or English as the system's language suggests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-course-render: checks the course source, reports how far it can be
 // passed by guessing, and renders it into a data folder. Nothing is written
 // unless every check passes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-draw-icons OUTDIR: draws the application icon into an icon theme
 // tree under OUTDIR, as the desktop looks for it: hicolor/NxN/apps/velmora.png
 // at every size the menus and docks ask for, and hicolor/scalable/apps/velmora.svg.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora [COURSE]: starts Velmora on a course; velmora --help, --version: the
 // usage, the version. Without COURSE, on the pupil's
 // own copy of the installed demo course, made on the first start

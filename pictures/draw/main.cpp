@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-draw OUTDIR: draws every picture the program carries into OUTDIR.
 // The build runs it and compiles the files into the program's resources. It
 // needs no display (see DrawWithoutDisplay).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application icon: a black rhombus with its diagonals and the blue
 // letters A, B, C in three of the corners around it, on a transparent ground.
 // It is a list of strokes in a design of 32 x 32 units, one unit a pixel of

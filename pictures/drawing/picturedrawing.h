@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawings of the pictures built into the program's windows.
 //
 // Each picture has one drawing function that takes the size to draw at: its

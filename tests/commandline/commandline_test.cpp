@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's language and whether there is a display, both read from the
 // environment: each case sets the variables for itself and puts them back after.
 #include "commandline/display.h"

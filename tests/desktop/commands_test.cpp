@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands as a user calls them: each answers --help and --version alike,
 // and the program started without a display says so in the system's language
 // instead of Qt's abort.

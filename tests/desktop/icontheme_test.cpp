@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon theme the build writes and the package installs: the icon's drawing
 // at each of its sizes, and the scalable icon.
 #include "pictures/drawing/picturedrawing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "framework/picturefile.h"
 #include "pictures/drawing/picturedrawing.h"
 #include "pictures/pictures.h"
