@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// velmora [COURSE]: starts Velmora on a course; velmora --help, --version: the
-// usage, the version. Without COURSE, on the pupil's
+// velmora [COURSE]: starts Velmora on a course. Without COURSE, on the pupil's
 // own copy of the installed demo course, made on the first start
 // (pupilcourse.h); with COURSE, on that folder, which holds the folder data.
+// velmora --help, --version: the usage, the version.
 // The program runs with the course folder as its working directory and keeps
 // its own file name, so its title stays "Velmora".
 //

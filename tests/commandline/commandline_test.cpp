@@ -17,7 +17,7 @@ namespace {
 // Unset when value is null (on Windows an empty value unsets it too).
 void SetVariable(const char* name, const char* value) {
 #ifdef _WIN32
-    _putenv_s(name, value ? value : "");
+    _putenv((std::string(name) + "=" + (value ? value : "")).c_str());  // copied by the C library
 #else
     value ? setenv(name, value, 1) : unsetenv(name);
 #endif
