@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pupil who learns the look of the right choice from a course: logistic
 // regression on features of the choices, trained on some parts of the course
 // and asked about another. Plain, deterministic and cheap: a few hundred steps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The written form of the course's answers, checked mechanically. The course
 // writes a general solution as the study guide does: one series where one
 // suffices (pi*n, not 2*pi*n; pi + 2*pi*n), +-a + 2*pi*n and (-1)^n*a + pi*n

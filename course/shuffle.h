@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order in which the pupil sees an item's choices. The author writes the
 // right choice wherever it reads best; the rendered course shows each item's
 // choices in an order of their own, drawn from a generator seeded by the

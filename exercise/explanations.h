@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Explanations of wrong choices, kept in a trainer answer file after its first
 // line. The first line alone decides what is right; each further line may tell
 // the pupil, for one wrong choice, what mistake leads to it and which section

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive tools (screen readers) learn of the program's own controls,
 // which Qt would otherwise offer as unnamed fillers: a speed button is a
 // button named by its caption, with a press action; a label is static text

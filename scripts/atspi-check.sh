@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a screen reader finds: runs the real program on the demo course in a
 # virtual display with its own D-Bus session and the accessibility bus, reads
 # the program's accessibility tree over AT-SPI (as Orca does), presses buttons

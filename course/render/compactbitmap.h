@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The course's bitmaps in their most compact form that both the program and
 // Windows' own bitmap readers read: a palette of the colours a picture uses
 // and its rows run-length encoded, in 4 bits (RLE4) when 16 colours do, else

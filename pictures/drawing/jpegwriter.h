@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG written by libjpeg itself, the library the program reads it with, so
 // no image format plugin of Qt is needed.
 #pragma once
