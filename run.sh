@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, builds, and starts Velmora on the demo course the
 # build renders (build/demo), or on the course in FOLDER (a folder that holds
 # a folder named data).

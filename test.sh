@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, builds everything into build/ and runs every test;
 # builds the Debian package and tests the installed program from it;
 # then runs the whole suite again under AddressSanitizer and

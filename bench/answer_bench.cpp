@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One answer step: from the check button's click to the next question picture
 // drawn, after a right answer, against decoding that picture alone. As with a
 // pupil, who reads each question before answering it, the click comes once

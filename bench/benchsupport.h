@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the benchmarks share: the demo course as working directory, waiting
 // for a window or control to be drawn, and a report of each program figure
 // beside its floor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into a program by velmora-startup-process, never linked into one:
 // at the first frame a Qt program hands to the screen (the first call of
 // QBackingStore::flush, which Qt Widgets makes for every window system), it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floors the program's figures are measured against: the same work done
 // with nothing but Qt, libjpeg and plain file reads.
 #pragma once

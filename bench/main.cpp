@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the benchmarks offscreen and, after Google Benchmark's own report,
 // prints each program figure beside its floor: medians and their ratio.
 #include "benchsupport.h"

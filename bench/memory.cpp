@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak resident memory after start-up: the program on the demo course (the
 // eight windows created, the main window drawn, the splash left out), or its
 // floor: a bare Qt program with eight empty windows, one shown, plus memory of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the eight windows created from their designs with every picture
 // their creation handlers load, and the main window drawn on the screen (the
 // splash left out), against eight empty Qt windows with one shown plus the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the program's start-up as a process: a bare Qt program with
 // eight windows that reads the files the program's start-up reads in the demo
 // course once each (the pictures and the cursor decoded with QImageReader, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up as the pupil feels it: the built program is started on the demo
 // course as a fresh process, again and again, and timed from the start of the
 // process to its first frame on the screen (the splash); beside it the floor,

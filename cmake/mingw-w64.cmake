@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64).
 # The posix thread flavour of the compiler is the one whose C++ library has
 # std::thread and std::mutex (GoogleTest and the course tools need them), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo course as its source text gives it: nine trainer topics of
 // questions in four variants and five control test variants of five tasks,
 // each an equation with four numbered answer choices of which one is right,

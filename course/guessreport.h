@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How far a course can be passed without solving. A pupil who does not solve
 // an equation can still pick a choice by its look: the one most like the other
 // three (when every distractor is a small edit of the right choice, the right

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # write_edition(COURSE VERSION): writes COURSE/edition, one line that names
 # the course under COURSE/data by the project's version and a digest of every
 # file's name and content. The launcher compares it with the pupil's copy to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The course data logic: everything the program reads from and writes to the
 // data folder, and the trainer series and control test run built on it.
 // Nothing here knows about windows; handlers call these operations and the

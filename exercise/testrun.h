@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control test: five tasks of one of five variants, each answered once
 // without feedback, ending with the count solved and a mark. A variant button
 // chooses the variant through the test variant file; the control test window

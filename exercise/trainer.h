@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer: a series of questions of one topic, each in four variants.
 // A topic button starts a series by writing the trainer's state files, the
 // question window opens it from them, and every answer check moves the running

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checking a multiple-choice question on an equation: the right choice must
 // name exactly the roots of the equation, every other choice must not.
 #pragma once

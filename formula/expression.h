@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The formula model of the course: trigonometric equations and their solution
 // sets as a teacher types them in a plain text file, parsed into expression
 // trees that can be evaluated, solved numerically and typeset.

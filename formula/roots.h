@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numeric root finding for an equation in one unknown on a closed interval.
 #pragma once
 

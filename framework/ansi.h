@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between the program's UTF-8 text and the single-byte ANSI text
 // of the data files: the system's ANSI code page on Windows, Windows-1251 (the
 // Russian course's code page) elsewhere.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window framework: the vocabulary the windows are written in (forms,
 // speed buttons, images, labels, panels, combo boxes, a timer, the screen's
 // cursor table and the application object), on top of Qt Widgets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows bitmap (BMP) decoding behind picturefile.h. The headers are checked
 // against the byte count first, so Qt's reader only ever sees a bitmap whose
 // pixel data is all there; run-length encoded bitmaps (RLE8, RLE4) are decoded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls the windows are built from. Each is created on a form (placed
 // in its client area), takes its designer name as object name, and reports
 // clicks and mouse moves through handlers the form attaches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a Windows cursor file (.cur) the way LoadImageA does with
 // IMAGE_CURSOR, LR_LOADFROMFILE and LR_DEFAULTSIZE: the picture of the entry
 // nearest the default cursor size, with its hot spot, brought to that size.

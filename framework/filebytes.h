@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading data files for the picture and cursor loaders.
 #pragma once
 

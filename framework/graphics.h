@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours, fonts, brushes and pictures as the windows describe them.
 #pragma once
 

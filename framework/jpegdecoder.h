@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG decoding with libjpeg behind picturefile.h. Any libjpeg error or warning
 // (truncated or corrupt data included) fails the whole picture with
 // "JPEG error #<libjpeg message code>", and so does a picture whose scans

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture loading: the window framework's pictures come from data-folder files
 // or from bytes built into the program, as Windows bitmaps or JPEG images.
 // A picture is returned only once it has been decoded completely; a missing,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen's cursor table: windows and controls refer to a slot number,
 // never to a cursor, so an empty slot shows the ordinary arrow everywhere.
 #pragma once

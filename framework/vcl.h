@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything a window unit needs of the window framework.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmap decoder on any bytes: a whole picture of the size its header
 // gives, or "Bitmap image is not valid".
 #include "framework/picturefile.h"

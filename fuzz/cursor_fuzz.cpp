@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cursor decoder on any bytes: nothing, or a picture of the default size
 // with its hot spot inside.
 #include "framework/cursorfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReadFirstLine on a file of any bytes: exactly the visible text up to the
 // first LF, carriage returns dropped.
 #include "exercise/datafiles.h"

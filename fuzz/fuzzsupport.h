@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: a scratch working folder of their own, data
 // files written into it, and a check that ends the run when a reader breaks a
 // promise of its header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReadIntegers on a file of any bytes: the numbers, or IoError 106 for a token
 // that is no integer; never anything else, since the file is there.
 #include "exercise/datafiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG decoder on any bytes: a whole picture of the size its header gives,
 // or "JPEG error #<code>".
 #include "framework/picturefile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReadLines on a file of any bytes: one line per LF of the visible text, plus
 // one for text after the last LF; no line holds an LF; joined again with LFs
 // they give the visible text without CRs and without its final LF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-fuzz-seeds <folder>: writes the seed pictures of the picture and
 // cursor targets into <folder>/bitmap, <folder>/jpeg and <folder>/cursor, one
 // small file for each layout the decoders know, and headers that claim a huge

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test variant file and the five answer files of its variant written from
 // any bytes, then a control test run begun and answered as the control test
 // window does. Only IoError may come out, a failing answer changes nothing,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line rule of the text readers, stated on the whole text at once, for the
 // line targets to hold the readers to.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer's state files written from any bytes, then a series opened and
 // its questions answered as the question window does, the current answer file
 // written before each check. Only IoError and ConvertError may come out, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resource paths of the pictures built into the windows (library `pictures`,
 // drawn at build time by pictures/drawing).
 #pragma once

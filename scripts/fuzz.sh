@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets into build-fuzz/ with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, then runs each for a bounded time on its seeds
 # (the pictures velmora-fuzz-seeds makes, the texts in fuzz/corpus/). Fails

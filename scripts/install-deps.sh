@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, testing and running need, when
 # any is missing; given package names, those instead (scripts/windows.sh).
 # Without apt-get it names them and fails.

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from build/ with cpack and checks it as Debian
 # would: lintian finds no error, the menu entry and the AppStream metainfo
-# pass their validators. Then tests the installed program: the package is
-# unpacked into a temporary root that the pupil may not write, and started
-# through its launcher as a user who is not root (nobody, when this runs as
-# root) with a fresh home folder, offscreen, driven by a short driver that the
-# program loads as a Qt plugin (tests/desktop/driver). Needs a built build/.
+# pass their validators, the package recommends Qt's Wayland platform. Then
+# tests the installed program: the package is unpacked into a temporary root
+# that the pupil may not write, and started through its launcher as a user
+# who is not root (nobody, when this runs as root) with a fresh home folder,
+# offscreen, driven by a short driver that the program loads as a Qt plugin
+# (tests/desktop/driver); and without a display, and on a virtual one. Needs
+# a built build/.
 #   scripts/package-test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,12 +23,16 @@ deb=$(echo "$build"/velmora_*.deb)
 echo "package: $(basename "$deb"), Depends: $(dpkg-deb -f "$deb" Depends)"
 
 lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
+grep -qw qt6-wayland <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "the package does not recommend qt6-wayland"
 
 tmp=$(mktemp -d)
 trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
 chmod 755 "$tmp"
 dpkg -x "$deb" "$tmp/root"
 prefix=$tmp/root/usr
+# The maintainer is the one who signs the change log, no placeholder.
+signer=$(zcat "$prefix/share/doc/velmora/changelog.gz" | sed -n 's/^ -- \(.*>\)  .*/\1/p' | head -1)
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$signer" ] || fail "the maintainer is not the change log's: $signer"
 # Both validators pass without a word: a warning fails the test as well.
 entry=$(desktop-file-validate "$prefix"/share/applications/*.desktop 2>&1) && [ -z "$entry" ] ||
   { echo "$entry"; fail "desktop-file-validate"; }
@@ -55,6 +62,12 @@ home=$tmp/home
 home_for_pupil "$home"
 copy=$home/.local/share/velmora/demo
 demo=$prefix/share/velmora/demo
+
+# Each command names the package's version.
+version=$(dpkg-deb -f "$deb" Version)
+for command in velmora velmora-check velmora-course-render; do
+  [ "$(as_pupil "$home" "$command" --version)" = "$command (Velmora) $version" ] || fail "$command --version"
+done
 
 # The installed checker passes the installed demo course.
 report=$(as_pupil "$home" LC_ALL=C velmora-check "$demo") || { echo "$report"; fail "velmora-check failed"; }
@@ -107,6 +120,25 @@ expect_in "$(cat "$tmp/out")" "File too large"
 [ "$(status_of as_pupil "$home" velmora "$tmp")" = 1 ] || fail "a folder without data: not status 1"
 expect_in "$(cat "$tmp/out")" "There is no data folder in $tmp."
 [ "$(status_of as_pupil "$home" velmora one two)" = 2 ] || fail "a wrong command line: not status 2"
+
+# Without a display: one line in the pupil's language and status 1, not Qt's abort.
+for said in "C.UTF-8:no display found" "ru_RU.UTF-8:не найден дисплей"; do
+  [ "$(status_of as_pupil "$home" env -u QT_QPA_PLATFORM LANG="${said%%:*}" velmora)" = 1 ] ||
+    { cat "$tmp/out"; fail "no display (${said%%:*}): not status 1"; }
+  expect_in "$(cat "$tmp/out")" "Velmora: ${said#*:}"
+done
+
+# On a display the program's windows are of the class the menu entry names
+# (StartupWMClass), so that a dock shows them under the entry.
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$prefix"/share/applications/*.desktop)
+[ -n "$wmclass" ] || fail "the menu entry names no StartupWMClass"
+[ "$(status_of as_pupil "$home" env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '
+  velmora & program=$!
+  for _ in $(seq 150); do
+    if xdotool search --onlyvisible --class "^$1\$" >/dev/null 2>&1; then kill $program; exit 0; fi
+    sleep 0.2
+  done
+  kill $program; exit 5' sh "$wmclass")" = 0 ] || { cat "$tmp/out"; fail "no window of the class $wmclass"; }
 
 # On a display the failure shows in a dialog titled as the program, which OK
 # (Return) closes; the launcher then ends with status 1.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and every test into build-asan/ with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the whole suite there. Any report ends the
 # test program that made it, so the test fails. Qt and the system libraries are

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A picture tour: runs the real program on the demo course in a virtual display
 # with a window manager, drives it with real clicks and keys through every
 # window and saves a PNG of each into OUTDIR (build/tour by default). Fails

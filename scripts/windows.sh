@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Velmora for 64-bit Windows on this Debian machine and tests it here:
 # MinGW-w64 cross-compiles the program, the course tools and the whole test
 # suite against a static Qt built from Debian's own source, and wine runs the
@@ -119,13 +120,16 @@ import -window root "$out/velmora.png"
 kill "$program" 2>/dev/null || true
 echo "The main window showed: $out/velmora.png"
 
-# The portable zip: the program, the demo course and how to start it.
+# The portable zip: the program, the demo course, how to start it and the
+# licences of the program and of the course.
 package=$out/Velmora
 rm -rf "$package" "$out/Velmora-windows.zip"
 mkdir -p "$package"
 $triple-strip -o "$package/Velmora.exe" "$out/build/Velmora.exe"
 cp -r "$out/build/demo/data" "$package/"
 # UTF-8 with a byte-order mark and CR LF line ends, as Notepad reads it best.
-{ printf '\xEF\xBB\xBF'; sed 's/$/\r/' scripts/windows/README.txt; } >"$package/README.txt"
+for text in scripts/windows/README.txt:README.txt COPYING:COPYING.txt course/source/LICENSE:COURSE-LICENSE.txt; do
+  { printf '\xEF\xBB\xBF'; sed 's/$/\r/' "${text%%:*}"; } >"$package/${text#*:}"
+done
 (cd "$out" && cmake -E tar cf Velmora-windows.zip --format=zip Velmora)
 echo "Portable zip: $out/Velmora-windows.zip"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control test window: the five tasks of the chosen variant, one at a
 // time, each answered once; the last answer shows the count and the mark.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash: a borderless picture centred on the desktop, shown once at
 // start-up. It closes on a click, on a key that types a character, or on the
 // first tick of its timer, which runs from the window's creation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the course banner, the main menu (study guide, reference
 // sheet, trainer, control tests), the test-variant submenu, the exit button and
 // the hint text. Creating it loads the hand cursor into cursor slot 1 for every

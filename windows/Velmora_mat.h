@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The study guide window: the course text with worked examples, one tall
 // picture drawn at its own size, to scroll through.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wrong-answer dialog: a picture saying the answer is wrong and to try
 // again, closed only by its "OK" button or its close box.
 #pragma once

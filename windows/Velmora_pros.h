@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer's question window: the current question picture, the answer box
 // and the check button; a wrong answer brings the wrong-answer dialog and then
 // the next variant, the last right answer ends the series with a message.

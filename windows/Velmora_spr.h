@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference window: the course banner and a sheet of trigonometric
 // formulas fitted to the window's width, to scroll through.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer's topic window: nine topic buttons, each starting a series of
 // its topic and showing the question window, and a button back to the main
 // window.

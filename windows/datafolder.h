@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data files the windows load when they are created, as the program
 // composes their paths (backslashes; letter case does not matter).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/design.h"
 
 const TFont SansSerifFont{QStringLiteral("MS Sans Serif"), 11, clWindowText, fsRegular};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The course checker: whether a data folder holds a course the program can
 // show, judged with the program's own readers (exercise/datafiles.h for the
 // text files, the framework's picture and cursor loaders for the rest).
@@ -6,6 +7,8 @@
 // the program does, and returns what it found as values; Describe turns one
 // finding into a line of text in English or Russian.
 #pragma once
+
+#include "commandline/systemlanguage.h"
 
 #include <string>
 #include <vector>
@@ -51,13 +54,6 @@ struct Finding {
 // repeats an earlier one is named where it repeats it; a question whose four
 // variants share their answer, after its fourth variant.
 std::vector<Finding> CheckDataFolder();
-
-enum class Language { English, Russian };
-
-// Russian when the first of LC_ALL, LC_MESSAGES and LANG that is set and not
-// empty starts with "ru"; on Windows, when the user's interface language is
-// Russian. English otherwise.
-Language SystemLanguage();
 
 // "<file>: error: <what>" or "<file>: warning: <what>" (in Russian
 // "ошибка"/"предупреждение"), the file prefixed with folder. folder is taken

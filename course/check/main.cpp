@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-check FOLDER: checks the course in FOLDER (the folder that holds
 // the folder named data) the way the program reads it, and prints one line
 // per problem, in Russian or English as the system's language suggests.
+// velmora-check --help, --version: the usage, the version.
 //
 // Exit status: 0 no errors (warnings allowed), 1 errors, 2 no such folder or
 // a wrong command line.
 
+#include "commandline/standardoptions.h"
 #include "course/check/coursecheck.h"
 
 #include <QCoreApplication>
@@ -58,9 +61,13 @@ int main(int argc, char** argv) {
     const QCoreApplication application(argc, argv);  // arguments in Unicode on Windows
     const Language language = SystemLanguage();
     const bool russian = language == Language::Russian;
+    const std::string usage = russian ? "как вызывать: velmora-check ПАПКА   (в ПАПКЕ лежит папка data)\n"
+                                        "              velmora-check --help | --version"
+                                      : "usage: velmora-check FOLDER   (FOLDER holds the folder named data)\n"
+                                        "       velmora-check --help | --version";
+    if (const std::optional<int> answered = AnswerStandardOption(argc, argv, "velmora-check", usage)) return *answered;
     if (QCoreApplication::arguments().size() != 2) {
-        Say(stderr, russian ? "как вызывать: velmora-check ПАПКА   (в ПАПКЕ лежит папка data)"
-                            : "usage: velmora-check FOLDER   (FOLDER holds the folder named data)");
+        Say(stderr, usage);
         return 2;
     }
     const std::string folder = GivenFolder(argv);

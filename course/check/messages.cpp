@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checker's words: one line per finding, in English or Russian.
 #include "course/check/coursecheck.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the demo course as the data folder the program reads, with the
 // program's own paths and file operations.
 #pragma once

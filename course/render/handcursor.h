@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand cursor of the data folder: a pointing hand whose hotspot is the
 // tip of the index finger, stored as a Windows static cursor file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of trainer questions and test tasks: a heading, the equation
 // large in the middle, and the four answer choices numbered 1 to 4.
 #pragma once

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-course-render: checks the course source, reports how far it can be
 // passed by guessing, and renders it into a data folder. Nothing is written
 // unless every check passes.
 //
 //   velmora-course-render [--targets] SOURCE OUTPUT    writes OUTPUT/data
 //   velmora-course-render --check [--targets] SOURCE   checks and reports only
+//   velmora-course-render --help, --version            the usage, the version
 //
 // The guess report goes to the output stream; its warnings fail nothing unless
 // --targets asks for the demo course's targets, which the course must then
@@ -13,6 +15,7 @@
 // (one line each on the error stream), 2 the source cannot be read or the
 // folder cannot be written.
 
+#include "commandline/standardoptions.h"
 #include "course/coursesource.h"
 #include "course/guessreport.h"
 #include "course/render/datafolder.h"
@@ -28,10 +31,13 @@
 
 namespace {
 
+const char UsageText[] =
+    "usage: velmora-course-render [--targets] SOURCE OUTPUT   (writes OUTPUT/data)\n"
+    "       velmora-course-render --check [--targets] SOURCE\n"
+    "       velmora-course-render --help | --version";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: velmora-course-render [--targets] SOURCE OUTPUT   (writes OUTPUT/data)\n"
-                 "       velmora-course-render --check [--targets] SOURCE\n");
+    std::fprintf(stderr, "%s\n", UsageText);
     return 2;
 }
 
@@ -45,6 +51,8 @@ int Fail(const std::vector<std::string>& lines, const std::string& summary, bool
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered = AnswerStandardOption(argc, argv, "velmora-course-render", UsageText))
+        return *answered;
     bool checkOnly = false;
     bool targets = false;
     std::vector<std::string> folders;

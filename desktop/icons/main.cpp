@@ -1,8 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-draw-icons OUTDIR: draws the application icon into an icon theme
 // tree under OUTDIR, as the desktop looks for it: hicolor/NxN/apps/velmora.png
 // at every size the menus and docks ask for, and hicolor/scalable/apps/velmora.svg.
 // The build runs it; it needs no display.
-#include "desktop/icons/pixelsvg.h"
 #include "pictures/drawing/picturedrawing.h"
 
 #include <QDir>
@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int ThemeSizes[] = {16, 32, 48, 64, 128, 256};
-constexpr QSize DrawnSize(32, 32);
-
 bool Write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -24,7 +21,7 @@ bool Write(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    pictures::DrawWithoutDisplay();
     const QGuiApplication application(argc, argv);
     const QStringList arguments = QGuiApplication::arguments();
     if (arguments.size() != 2) {
@@ -32,7 +29,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QDir theme(arguments[1] + QStringLiteral("/hicolor"));
-    for (const int size : ThemeSizes) {
+    for (const int size : pictures::IconSizes) {
         const QString path = theme.filePath(QStringLiteral("%1x%1/apps/velmora.png").arg(size));
         if (!QDir().mkpath(QFileInfo(path).path()) ||
             !pictures::WritePicture(pictures::DrawIcon(QSize(size, size)), pictures::FileFormat::Png, path)) {
@@ -41,7 +38,7 @@ int main(int argc, char* argv[]) {
         }
     }
     const QString scalable = theme.filePath(QStringLiteral("scalable/apps/velmora.svg"));
-    if (!Write(scalable, PixelSvg(pictures::DrawIcon(DrawnSize)))) {
+    if (!Write(scalable, pictures::IconSvg())) {
         std::fprintf(stderr, "velmora-draw-icons: cannot write %s\n", qUtf8Printable(scalable));
         return 1;
     }

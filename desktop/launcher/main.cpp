@@ -1,4 +1,6 @@
-// velmora [COURSE]: starts Velmora on a course. Without COURSE, on the pupil's
+// SPDX-License-Identifier: GPL-3.0-or-later
+// velmora [COURSE]: starts Velmora on a course; velmora --help, --version: the
+// usage, the version. Without COURSE, on the pupil's
 // own copy of the installed demo course, made on the first start
 // (pupilcourse.h); with COURSE, on that folder, which holds the folder data.
 // The program runs with the course folder as its working directory and keeps
@@ -8,7 +10,9 @@
 // program cannot be started, said on the error stream and, where there is a
 // display, in a dialog; 2 for a wrong command line.
 
-#include "course/check/coursecheck.h"
+#include "commandline/display.h"
+#include "commandline/standardoptions.h"
+#include "commandline/systemlanguage.h"
 #include "desktop/launcher/pupilcourse.h"
 
 #include <QApplication>
@@ -29,7 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 QString Words(const char* english, const char* russian) {
-    return QString::fromUtf8(SystemLanguage() == Language::Russian ? russian : english);
+    return QString::fromUtf8(InSystemLanguage(english, russian));
 }
 
 QString Native(const fs::path& path) { return QString::fromStdString(path.string()); }
@@ -41,20 +45,13 @@ fs::path Installed(const char* relative) {
     return (fs::read_symlink("/proc/self/exe", ignored).parent_path() / relative).lexically_normal();
 }
 
-bool Set(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value && *value;
-}
-
 // The message in a dialog titled as the program is. Only where someone can
 // see it: with no display, or a display that cannot be reached, or on a
 // platform that shows nothing, the error stream has said it all.
 void ShowDialog(const QString& message) {
+    if (DisplayMissing()) return;
     QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (platform.isEmpty()) {
-        if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return;
-        platform = Set("WAYLAND_DISPLAY") ? "wayland;xcb" : "xcb";
-    }
+    if (platform.isEmpty()) platform = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "wayland;xcb";
     qputenv("QT_QPA_PLATFORM", platform + ";offscreen");
     int argc = 1;
     char name[] = "velmora";
@@ -73,13 +70,13 @@ int Fail(const QString& message) {
 
 QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-int Usage(std::FILE* stream, int status) {
-    std::fprintf(stream, "%s\n",
-                 qUtf8Printable(Words("usage: velmora [COURSE]   (COURSE holds the folder named data; "
-                                      "without it, your own copy of the demo course)",
-                                      "как вызывать: velmora [КУРС]   (в папке КУРС лежит папка data; "
-                                      "без неё — ваша копия демонстрационного курса)")));
-    return status;
+std::string Usage() {
+    return InSystemLanguage("usage: velmora [COURSE]   (COURSE holds the folder named data; "
+                            "without it, your own copy of the demo course)\n"
+                            "       velmora --help | --version",
+                            "как вызывать: velmora [КУРС]   (в папке КУРС лежит папка data; "
+                            "без неё — ваша копия демонстрационного курса)\n"
+                            "              velmora --help | --version");
 }
 
 // The pupil's copy of the demo course, made or refreshed as needed; nothing
@@ -116,9 +113,12 @@ std::optional<fs::path> PupilCourse() {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");  // the system's own words for file errors
+    if (const std::optional<int> answered = AnswerStandardOption(argc, argv, "velmora", Usage())) return *answered;
     const std::string argument = argc == 2 ? argv[1] : "";
-    if (argument == "--help" || argument == "-h") return Usage(stdout, 0);
-    if (argc > 2 || argument.starts_with('-')) return Usage(stderr, 2);
+    if (argc > 2 || argument.starts_with('-')) {
+        std::fprintf(stderr, "%s\n", Usage().c_str());
+        return 2;
+    }
 
     std::error_code ignored;
     const std::optional<fs::path> course = argc == 2 ? fs::absolute(argument, ignored) : PupilCourse();

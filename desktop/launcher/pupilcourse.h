@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pupil's own copy of the demo course. The installed course lies in a
 // system folder the pupil may not write, while the program writes its state
 // files into the data folder it runs on; so the launcher runs it on a copy in

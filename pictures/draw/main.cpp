@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-draw OUTDIR: draws every picture the program carries into OUTDIR.
 // The build runs it and compiles the files into the program's resources. It
 // needs no display (see DrawWithoutDisplay).
@@ -36,8 +37,7 @@ int main(int argc, char* argv[]) {
     }
     for (const pictures::Picture& picture : pictures::PictureTable()) {
         const QString path = folder.filePath(QString::fromUtf8(picture.fileName));
-        const QImage image = picture.draw(picture.size);
-        if (image.size() != picture.size || !pictures::WritePicture(image, picture.format, path)) {
+        if (!pictures::WriteTablePicture(picture, path)) {
             Complain(QStringLiteral("cannot write %1").arg(path));
             return 1;
         }

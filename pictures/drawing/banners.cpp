@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The course banner and the test banner. Both are shown squeezed far below
 // their size (the course banner down to about 800 x 105, the test banner to
 // 225 x 57), so their lettering is large and their lines are heavy.

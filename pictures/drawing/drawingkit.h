@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tools the picture drawings share: fonts, canvases drawn in design units,
 // formulas set by the typesetter, star outlines and glyph grounds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed-button glyphs. A button draws its glyph's lower-left pixel colour
 // transparent, so each glyph's ground is chosen on purpose: the grounds of most
 // glyphs (light grey, the arrow's dark blue field, the topic glyph's green, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawings of the pictures built into the program's windows.
 //
 // Each picture has one drawing function that takes the size to draw at: its
@@ -11,6 +12,7 @@
 // run. They need a script, a sans and a serif face (MissingFonts()).
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -51,13 +53,20 @@ QImage DrawDoorGlyph(QSize size);
 QImage DrawTopicGlyph(QSize size);
 QImage DrawCheckGlyph(QSize size);
 
-// The application icon: 16 colours and a transparent ground, drawn at 32 x 32
-// pixels. At a multiple of that each pixel becomes a square block; at any
-// other size the blocks are averaged down, so a line is never lost.
+// The application icon, designed at 32 x 32 on a transparent ground. Up to
+// that size its lines are one pixel wide and unsmoothed, in two colours of the
+// classic 16; larger, they are drawn at the size asked for and smoothed.
 QImage DrawIcon(QSize size);
+// The same drawing as scalable vector graphics, its view box the 32 x 32 design.
+QByteArray IconSvg();
+// The sizes the icon is drawn at for an icon file and for the desktop's icon theme.
+inline constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
+// Icon: an icon file (.ico) of PNG images, as Windows reads them since Vista.
 enum class FileFormat { Png, Jpeg, Icon };
 
+// A picture drawn at size; an icon file holds the drawing at each of
+// IconSizes, and its size is the largest.
 struct Picture {
     const char* fileName;
     QSize size;
@@ -68,9 +77,16 @@ struct Picture {
 // Every picture the program carries, in the resource folder ":/pictures".
 std::span<const Picture> PictureTable();
 
-// Writes image to path in format; the same image always gives the same bytes.
-// Returns false when the file cannot be written.
+// Writes image to path in format (an icon file of that one image); the same
+// image always gives the same bytes. Returns false when the file cannot be written.
 bool WritePicture(const QImage& image, FileFormat format, const QString& path);
+// Draws picture as its row says and writes it to path. Returns false when a
+// drawing comes out at another size or the file cannot be written.
+bool WriteTablePicture(const Picture& picture, const QString& path);
+
+// An icon file holding images, in their order, each as a PNG image; each at
+// most 256 x 256.
+QByteArray IconFile(std::span<const QImage> images);
 
 // For the tools that draw the pictures, before their application object: they
 // need no display, so unless QT_QPA_PLATFORM names a platform they draw on

@@ -1,11 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturedrawing.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -31,7 +35,7 @@ const Picture Pictures[] = {
     {"referencesheet.png", ReferenceSheetSize, FileFormat::Png, DrawReferenceSheet},
     {"studyguide.png", StudyGuideSize, FileFormat::Png, DrawStudyGuide},
     {"icon.png", {32, 32}, FileFormat::Png, DrawIcon},
-    {"icon.ico", {32, 32}, FileFormat::Icon, DrawIcon},
+    {"icon.ico", {256, 256}, FileFormat::Icon, DrawIcon},
 };
 
 constexpr int JpegQuality = 92;
@@ -73,6 +77,23 @@ QByteArray EncodeJpeg(const QImage& image) {
     return bytes;
 }
 
+QByteArray EncodePng(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return bytes;
+}
+
+void PutLittleEndian(QByteArray& bytes, quint32 value, int size) {
+    for (int i = 0; i < size; ++i) bytes.append(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 }  // namespace
 
 std::span<const Picture> PictureTable() {
@@ -83,13 +104,52 @@ bool WritePicture(const QImage& image, FileFormat format, const QString& path) {
     QImage stored = image;
     stored.setDotsPerMeterX(DotsPerMeter);
     stored.setDotsPerMeterY(DotsPerMeter);
-    if (format == FileFormat::Jpeg) {
-        QFile file(path);
-        const QByteArray bytes = EncodeJpeg(stored);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    switch (format) {
+    case FileFormat::Png:
+        return WriteFile(path, EncodePng(stored));
+    case FileFormat::Jpeg:
+        return WriteFile(path, EncodeJpeg(stored));
+    case FileFormat::Icon:
+        return WriteFile(path, IconFile({&stored, 1}));
     }
-    QImageWriter writer(path, format == FileFormat::Png ? "png" : "ico");
-    return writer.write(stored);
+    return false;
+}
+
+bool WriteTablePicture(const Picture& picture, const QString& path) {
+    if (picture.format != FileFormat::Icon) {
+        const QImage image = picture.draw(picture.size);
+        return image.size() == picture.size && WritePicture(image, picture.format, path);
+    }
+    // The largest first: a reader that takes one image takes that.
+    std::vector<QImage> images;
+    for (auto size = std::rbegin(IconSizes); size != std::rend(IconSizes); ++size) {
+        images.push_back(picture.draw(QSize(*size, *size)));
+        if (images.back().size() != QSize(*size, *size)) return false;
+    }
+    return images.front().size() == picture.size && WriteFile(path, IconFile(images));
+}
+
+QByteArray IconFile(std::span<const QImage> images) {
+    constexpr int DirectorySize = 6;
+    constexpr int EntrySize = 16;
+    QByteArray directory;
+    PutLittleEndian(directory, 0, 2);  // reserved
+    PutLittleEndian(directory, 1, 2);  // an icon, not a cursor
+    PutLittleEndian(directory, static_cast<quint32>(images.size()), 2);
+    QByteArray payloads;
+    for (const QImage& image : images) {
+        const QByteArray png = EncodePng(image);
+        directory.append(static_cast<char>(image.width() % 256));  // 256 is written 0
+        directory.append(static_cast<char>(image.height() % 256));
+        directory.append('\0');            // no palette
+        directory.append('\0');            // reserved
+        PutLittleEndian(directory, 1, 2);   // colour planes
+        PutLittleEndian(directory, 32, 2);  // bits per pixel
+        PutLittleEndian(directory, static_cast<quint32>(png.size()), 4);
+        PutLittleEndian(directory, static_cast<quint32>(DirectorySize + EntrySize * images.size() + payloads.size()), 4);
+        payloads += png;
+    }
+    return directory + payloads;
 }
 
 void DrawWithoutDisplay() {

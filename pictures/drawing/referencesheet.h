@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The formulas of the reference sheet, which DrawReferenceSheet
 // (picturedrawing.h) sets with the formula typesetter. They are statements in
 // the formula language, so a test can check each identity numerically.

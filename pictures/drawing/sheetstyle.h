@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look the reference sheet and the study guide share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash picture: a line drawing of a coordinate plane with a circle about
 // the origin and a triangular pyramid in perspective standing on it. It is
 // shown at about a third of its size, so its lines are heavy.

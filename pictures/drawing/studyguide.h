@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of the study guide, which DrawStudyGuide (picturedrawing.h) sets:
 // a numbered section per type of equation, each with a short explanation and
 // a worked example.

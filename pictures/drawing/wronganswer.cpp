@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wrong-answer picture: an olive-green star with "Неверный ответ!
 // Попробуйте ещё раз" across it. The dialog stretches it to 427 x 315 and
 // puts its "OK" button over the lower middle (152, 264, 129 x 41), so the

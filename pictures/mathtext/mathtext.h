@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // School mathematics drawn with QPainter, the Russian way: sin²x, tg, ctg,
 // arcsin, fractions with a bar, √ with an overline, (−1)ⁿ, ±, π, n ∈ ℤ, Greek
 // letters for alpha and beta, a decimal comma. Formula trees come from the

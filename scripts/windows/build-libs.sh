@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libraries the Windows build links, from Debian's sources, with
 # the MinGW toolchain of cmake/mingw-w64.cmake, and installs them into PREFIX:
 # Qt (static: Core, Gui, Widgets, Test, the Windows platform plugin and style;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Opens wine's desktop and holds it open until the wine session ends.
  *
  * Wine runs the desktop as a process of its own, started by the first program

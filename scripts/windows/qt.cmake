@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the Windows build of Qt holds: the modules Velmora uses (Core, Gui,
 # Widgets, Test) with the Windows platform plugin and style, linked statically;
 # everything else is left out to keep the build short. Read by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "course/check/coursecheck.h"
 
 #include "exercise/datafiles.h"
@@ -316,59 +317,6 @@ TEST_F(CourseCheck, SummaryCountsErrorsAndWarnings) {
     EXPECT_EQ(Summary(findings, Language::English, "course"), "course: 2 error(s), 1 warning(s)");
     EXPECT_EQ(Summary(findings, Language::Russian, "course"), "course: ошибок: 2, предупреждений: 1");
 }
-
-#ifdef _WIN32
-TEST(LanguageVariables, RussianWhenTheFirstSetVariableSaysRu) {
-    GTEST_SKIP() << "Linux's language variables; on Windows the user's interface language decides";
-}
-#else
-// The variables of the system's language, set for one test and put back after it.
-class LanguageVariables : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* name : Names)
-            if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
-    }
-    void TearDown() override {
-        Set(nullptr, nullptr, nullptr);
-        for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
-    }
-    static void Set(const char* all, const char* messages, const char* lang) {
-        const char* values[] = {all, messages, lang};
-        for (int i = 0; i < 3; ++i) values[i] ? setenv(Names[i], values[i], 1) : unsetenv(Names[i]);
-    }
-    static constexpr const char* Names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-
-private:
-    std::vector<std::pair<std::string, std::string>> saved_;
-};
-
-TEST_F(LanguageVariables, RussianWhenTheFirstSetVariableSaysRu) {
-    const struct {
-        const char* all;
-        const char* messages;
-        const char* lang;
-        Language expected;
-    } cases[] = {
-        {nullptr, nullptr, nullptr, Language::English},
-        {nullptr, nullptr, "ru_RU.UTF-8", Language::Russian},
-        {nullptr, nullptr, "ru", Language::Russian},
-        {nullptr, nullptr, "en_US.UTF-8", Language::English},
-        {nullptr, nullptr, "C", Language::English},
-        {nullptr, "ru_RU.CP1251", "en_US.UTF-8", Language::Russian},
-        {nullptr, "C", "ru_RU.UTF-8", Language::English},
-        {"en_GB.UTF-8", "ru_RU.UTF-8", "ru_RU.UTF-8", Language::English},
-        {"ru_UA.UTF-8", nullptr, "en_US.UTF-8", Language::Russian},
-        {"", "", "ru_RU.UTF-8", Language::Russian},
-        {nullptr, nullptr, "rw_RW", Language::English},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.all ? c.all : "-") + " " + (c.messages ? c.messages : "-") + " " + (c.lang ? c.lang : "-"));
-        Set(c.all, c.messages, c.lang);
-        EXPECT_EQ(SystemLanguage(), c.expected);
-    }
-}
-#endif
 
 // The tool itself: one line a finding and the summary, exit status by the worst.
 TEST_F(CourseCheck, ToolExitsWithOneOnlyForErrors) {

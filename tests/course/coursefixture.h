@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A complete, valid course source written into a fresh temporary folder,
 // which a test may then damage in one place.
 #pragma once

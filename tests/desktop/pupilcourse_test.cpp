@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pupil's copy of the demo course: where it lives, when it is made,
 // kept or replaced, and that a copy which fails leaves nothing behind.
 #include "desktop/launcher/pupilcourse.h"

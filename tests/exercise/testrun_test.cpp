@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "exercise/datafiles.h"
 #include "exercise/testrun.h"
 #include "support/tempdatafolder.h"

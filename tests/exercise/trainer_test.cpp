@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "exercise/datafiles.h"
 #include "exercise/trainer.h"
 #include "support/tempdatafolder.h"

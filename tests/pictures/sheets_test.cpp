@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/drawing/picturedrawing.h"
 #include "pictures/drawing/referencesheet.h"
 #include "pictures/drawing/studyguide.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GoogleTest main for tests that need the window system: one application
 // object for the whole run, on the offscreen platform unless told otherwise,
 // with the screen of a school monitor (1280 x 1024) that the window tests count on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog seam for tests: every error box and message is recorded in order
 // and closed at once, so nothing waits on a person.
 #pragma once

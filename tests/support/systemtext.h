@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the tests' expectations depend on the system: what it says about a
 // file that cannot be opened, how paths are named, how programs end lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh working directory per test, so every test sees only the data folder
 // it builds itself, and the program-wide exercise state reset to its start.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture files made by the tests: BMP and JPEG bytes built from QImages, so
 // every fixture shows what it holds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program has no command-line options. This test program is started with
 // options that Qt would otherwise take for its own (see CMakeLists.txt): they
 // must neither mirror the windows nor restyle them.

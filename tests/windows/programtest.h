@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program built against a temporary data folder, driven the way a
 // pupil drives it: windows created in the program's order, clicks and keys
 // through QTest, error boxes and messages recorded instead of shown.

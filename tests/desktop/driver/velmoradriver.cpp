@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A short driver for the installed program: a Qt generic plugin that the
 // program loads when started with
 //   QT_PLUGIN_PATH=<folder holding generic/> QT_QPA_GENERIC_PLUGINS=velmoradriver:<topic button>

@@ -1,5 +1,6 @@
-// The language the checker and the launcher speak: the system's, when it is Russian.
-#include "course/check/coursecheck.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The language the program and its commands speak: the system's, when it is Russian.
+#include "commandline/systemlanguage.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -18,4 +19,8 @@ Language SystemLanguage() {
     }
     return Language::English;
 #endif
+}
+
+const char* InSystemLanguage(const char* english, const char* russian) {
+    return SystemLanguage() == Language::Russian ? russian : english;
 }

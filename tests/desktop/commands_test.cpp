@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The commands as a user calls them: each answers --help and --version alike,
+// and the program started without a display says so in the system's language
+// instead of Qt's abort.
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs program with arguments in the caller's environment less the display's
+// and the language's variables, then with language as LANG.
+Outcome RunWith(const char* program, const QStringList& arguments, const char* language) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "LC_ALL",
+                             "LC_MESSAGES", "LANG"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LANG"), QString::fromLatin1(language));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromUtf8(program), arguments);
+    if (!process.waitForFinished(60000)) return {-1, "", "did not finish"};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+}
+
+TEST(Commands, AnswerHelpAndVersion) {
+    const struct {
+        const char* program;
+        const char* command;
+        const char* language;
+        const char* usage;  // how --help starts
+    } commands[] = {
+        {VELMORA_CHECK, "velmora-check", "C", "usage: velmora-check FOLDER"},
+        {VELMORA_CHECK, "velmora-check", "ru_RU.UTF-8", "как вызывать: velmora-check ПАПКА"},
+        {VELMORA_COURSE_RENDER, "velmora-course-render", "C", "usage: velmora-course-render [--targets] SOURCE OUTPUT"},
+        {VELMORA_LAUNCHER, "velmora", "C", "usage: velmora [COURSE]"},
+        {VELMORA_LAUNCHER, "velmora", "ru_RU.UTF-8", "как вызывать: velmora [КУРС]"},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(std::string(c.command) + " in " + c.language);
+        for (const char* help : {"--help", "-h"}) {
+            const Outcome run = RunWith(c.program, {QString::fromLatin1(help)}, c.language);
+            EXPECT_EQ(run.exitCode, 0) << help;
+            EXPECT_EQ(run.out.substr(0, std::string(c.usage).size()), c.usage) << help;
+            EXPECT_NE(run.out.find(std::string(c.command) + " --help | --version\n"), std::string::npos) << run.out;
+            EXPECT_EQ(run.err, "");
+        }
+        const Outcome version = RunWith(c.program, {QStringLiteral("--version")}, c.language);
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.out, std::string(c.command) + " (Velmora) " VELMORA_VERSION "\n");
+        EXPECT_EQ(version.err, "");
+        // Either option answers wherever it stands, before anything is done.
+        const Outcome late = RunWith(c.program, {QStringLiteral("no such folder"), QStringLiteral("--version")}, c.language);
+        EXPECT_EQ(late.exitCode, 0);
+        EXPECT_EQ(late.out, version.out);
+    }
+}
+
+TEST(Commands, ProgramWithoutDisplaySaysSoInTheSystemsLanguage) {
+    const struct {
+        const char* language;
+        const char* message;
+    } cases[] = {
+        {"C", "Velmora: no display found; the program needs a graphical session to show its windows"},
+        {"en_GB.UTF-8", "Velmora: no display found; the program needs a graphical session to show its windows"},
+        {"ru_RU.UTF-8", "Velmora: не найден дисплей; программе нужен графический сеанс, чтобы показать свои окна"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const Outcome run = RunWith(VELMORA_PROGRAM, {}, c.language);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.substr(0, std::string(c.message).size()), c.message) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+}  // namespace
