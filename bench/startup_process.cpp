@@ -9,6 +9,10 @@
 // that a load on the machine weighs on both alike; medians are printed with
 // the median of each round's ratio, and the processor time each took.
 //   velmora-startup-process PROGRAM FLOOR PRELOAD DEMO_FOLDER SCREEN_CONFIG [ROUNDS]
+// With --launcher, the installed launcher's first start (which makes the
+// pupil's folder of the demo course) beside its second (which finds it made),
+// offscreen, each round in a fresh data home:
+//   velmora-startup-process --launcher LAUNCHER PRELOAD SCREEN_CONFIG [ROUNDS]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -171,23 +176,63 @@ double Quantile(std::vector<double> values, double q) {
     return values[std::size_t(q * double(values.size() - 1) + 0.5)];
 }
 
+// Absolute, since the programs start in another folder.
+std::string Absolute(const char* path) {
+    char* const resolved = realpath(path, nullptr);
+    if (!resolved) throw std::runtime_error(std::string("no such file: ") + path);
+    const std::string name = resolved;
+    std::free(resolved);
+    return name;
+}
+
+std::string Cell(const std::vector<double>& values, const char* unit) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f %s (%.1f-%.1f)", Median(values), unit, Quantile(values, 0.25),
+                  Quantile(values, 0.75));
+    return text;
+}
+
+// The launcher's first start beside its second, in a fresh data home each round.
+int LauncherFirstAndSecond(const std::string& launcher, const std::string& preload, const std::string& screenConfig,
+                           int rounds) {
+    std::vector<double> first, second, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        std::string home = std::filesystem::temp_directory_path() / "velmora-launcher-XXXXXX";
+        if (!mkdtemp(home.data())) throw std::runtime_error("cannot make a data home");
+        std::vector<std::string> environment = BaseEnvironment();
+        environment.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + screenConfig);
+        environment.push_back("LD_PRELOAD=" + preload);
+        environment.push_back("XDG_DATA_HOME=" + home);
+        const double made = StartOnce(launcher, environment, "").Milliseconds;
+        const double found = StartOnce(launcher, environment, "").Milliseconds;
+        std::filesystem::remove_all(home);
+        first.push_back(made);
+        second.push_back(found);
+        ratios.push_back(made / found);
+        std::fprintf(stderr, "\rround %d of %d", round + 1, rounds);
+    }
+    std::fprintf(stderr, "\n");
+    std::printf("The launcher's start to the program's first frame, offscreen: medians of %d rounds, the\n"
+                "25th to 75th percentile in brackets; the ratio is the median of the rounds' ratios.\n\n",
+                rounds);
+    std::printf("%-24s %27s %27s %17s\n", "figure", "first start", "second start", "ratio");
+    std::printf("%-24s %27s %27s %5.2f (%.2f-%.2f)\n", "start-up, offscreen", Cell(first, "ms").c_str(),
+                Cell(second, "ms").c_str(), Median(ratios), Quantile(ratios, 0.25), Quantile(ratios, 0.75));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) try {
+    if (argc >= 5 && std::string(argv[1]) == "--launcher")
+        return LauncherFirstAndSecond(Absolute(argv[2]), Absolute(argv[3]), Absolute(argv[4]),
+                                      argc > 5 ? std::atoi(argv[5]) : 21);
     if (argc < 6) {
         std::fprintf(stderr, "usage: %s PROGRAM FLOOR PRELOAD DEMO_FOLDER SCREEN_CONFIG [ROUNDS]\n", argv[0]);
         return 2;
     }
-    // Absolute, since the programs start in the demo course's folder.
-    const auto absolute = [](const char* path) {
-        char* const resolved = realpath(path, nullptr);
-        if (!resolved) throw std::runtime_error(std::string("no such file: ") + path);
-        const std::string name = resolved;
-        std::free(resolved);
-        return name;
-    };
-    const std::map<std::string, std::string> executables{{"program", absolute(argv[1])}, {"floor", absolute(argv[2])}};
-    const std::string preload = absolute(argv[3]), folder = absolute(argv[4]), screenConfig = absolute(argv[5]);
+    const std::map<std::string, std::string> executables{{"program", Absolute(argv[1])}, {"floor", Absolute(argv[2])}};
+    const std::string preload = Absolute(argv[3]), folder = Absolute(argv[4]), screenConfig = Absolute(argv[5]);
     const int rounds = argc > 6 ? std::atoi(argv[6]) : 21;
     constexpr int WarmUpRounds = 2;
 
@@ -231,14 +276,8 @@ int main(int argc, char** argv) try {
             floorValues.push_back(floor[i].*field);
             ratios.push_back(program[i].*field / floor[i].*field);
         }
-        const auto cell = [&](const std::vector<double>& values) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.1f %s (%.1f-%.1f)", Median(values), unit, Quantile(values, 0.25),
-                          Quantile(values, 0.75));
-            return std::string(text);
-        };
-        std::printf("%-24s %27s %27s %5.2f (%.2f-%.2f)\n", figure.c_str(), cell(programValues).c_str(),
-                    cell(floorValues).c_str(), Median(ratios), Quantile(ratios, 0.25), Quantile(ratios, 0.75));
+        std::printf("%-24s %27s %27s %5.2f (%.2f-%.2f)\n", figure.c_str(), Cell(programValues, unit).c_str(),
+                    Cell(floorValues, unit).c_str(), Median(ratios), Quantile(ratios, 0.25), Quantile(ratios, 0.75));
     };
     row("start-up, offscreen", "offscreen", &Sample::Milliseconds, "ms");
     row("start-up, Xvfb", "xcb", &Sample::Milliseconds, "ms");

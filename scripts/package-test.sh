@@ -73,16 +73,37 @@ done
 report=$(as_pupil "$home" LC_ALL=C velmora-check "$demo") || { echo "$report"; fail "velmora-check failed"; }
 ! grep -qE 'error:|warning:' <<<"$report" || { echo "$report"; fail "velmora-check found problems"; }
 
-# First start: the pupil's copy is made and the program runs on it; the
+# The room a folder takes, in bytes and in blocks of 1 KB, links not followed.
+folder_size() { echo "$(du -sb "$1" | cut -f1) bytes, $(du -sk "$1" | cut -f1) KB on disk"; }
+# A pupil's folder costs at most 1 MB: state files and links, no copied file.
+expect_small() {
+  [ "$(du -sb "$1" | cut -f1)" -le 1048576 ] && [ "$(du -sk "$1" | cut -f1)" -le 1024 ] ||
+    fail "the pupil's folder takes $(folder_size "$1")"
+}
+# The state files $2... lie in the pupil's folder $1 as real files.
+expect_state_files() {
+  for file in "${@:2}"; do
+    [ -f "$1/$file" ] && [ ! -L "$1/$file" ] || fail "$file is not a real file in the pupil's folder"
+  done
+}
+trainer_state=(data/tests/1.Ovipr data/tests/k.Ovipr data/tests/n.Ovipr)
+
+# First start: the pupil's folder is made and the program runs on it; the
 # topic button writes the state files there and nothing into the installed course.
 out=$(drive "$home" SpeedButton9)
 expect_in "$out" "velmora-driver: Velmora runs in $copy"
 expect_in "$out" "the question window is open"
 [ "$(cat "$copy/data/tests/n.Ovipr")$(cat "$copy/data/tests/k.Ovipr")$(cat "$copy/data/tests/1.Ovipr")" = "761 1" ] ||
   fail "the state files of topic 7 are not in the pupil's copy"
+expect_state_files "$copy" "${trainer_state[@]}"
 cmp -s "$copy/edition" "$demo/edition" || fail "the copy's edition differs from the installed one"
 [ -z "$(find "$tmp/root" -iname '*.ovi*')" ] || fail "state files written into the installed course"
-[ -z "$(find "$copy/.." -mindepth 1 -maxdepth 1 ! -name demo)" ] || fail "a temporary folder was left beside the copy"
+[ -z "$(find "$copy/.." -mindepth 1 -maxdepth 1 ! -name demo ! -name demo.lock)" ] ||
+  fail "a temporary folder was left beside the copy"
+[ -L "$copy/data/pict" ] && [ "$(readlink "$copy/data/pict")" = "$demo/data/pict" ] ||
+  fail "the pupil's folder does not link to the installed course"
+expect_small "$copy"
+echo "pupil's folder after the first start: $(folder_size "$copy") (the installed course: $(folder_size "$demo"))"
 
 # A second start reuses the copy as it is.
 as_pupil "$home" touch "$copy/pupil-note"
@@ -91,6 +112,25 @@ out=$(drive "$home" SpeedButton1)
 expect_in "$out" "velmora-driver: Velmora runs in $copy"
 [ "$(cat "$copy/data/tests/n.Ovipr")" = 1 ] || fail "the second start did not run on the pupil's copy"
 [ -e "$copy/pupil-note" ] && [ "$(stat -c %i "$copy")" = "$folder" ] || fail "the second start replaced the copy"
+expect_small "$copy"
+
+# A full copy of the demo course, as an earlier version made it, with the
+# pupil's state files: converted in place to links, the state files kept.
+old=$tmp/old-home
+home_for_pupil "$old"
+oldcopy=$old/.local/share/velmora/demo
+as_pupil "$old" sh -c 'mkdir -p "${1%/*}" && cp -r "$2" "$1" && chmod -R u+w "$1"' sh "$oldcopy" "$demo"
+as_pupil "$old" sh -c 'printf 3 >"$1/data/kontr/n.OviKontr"' sh "$oldcopy"
+echo "full copy of an earlier version: $(folder_size "$oldcopy")"
+folder=$(stat -c %i "$oldcopy")
+out=$(drive "$old" SpeedButton1)
+expect_in "$out" "the question window is open"
+[ "$(cat "$oldcopy/data/kontr/n.OviKontr")" = 3 ] || fail "converting a full copy lost a state file"
+[ "$(cat "$oldcopy/data/tests/n.Ovipr")" = 1 ] || fail "the program did not run on the converted folder"
+expect_state_files "$oldcopy" "${trainer_state[@]}" data/kontr/n.OviKontr
+[ "$(stat -c %i "$oldcopy")" = "$folder" ] || fail "converting a full copy replaced the folder"
+expect_small "$oldcopy"
+echo "the same folder converted: $(folder_size "$oldcopy")"
 
 # The menu entry starts the same: its Exec line, launched by the desktop's own launcher.
 log=$home/menu.log
@@ -108,14 +148,14 @@ status_of() { local status=0; "$@" >"$tmp/out" 2>&1 || status=$?; echo "$status"
   fail "no home folder: not status 1"
 expect_in "$(cat "$tmp/out")" "There is no home folder"
 
-full=$tmp/full-home
-home_for_pupil "$full"
-# A disk that fills up part way: files may grow to 64 KB only.
-[ "$(status_of as_pupil "$full" sh -c 'trap "" XFSZ; exec prlimit --fsize=65536 velmora')" = 1 ] ||
-  fail "disk full: not status 1"
-expect_in "$(cat "$tmp/out")" "Could not make your copy of the demo course in $full/.local/share/velmora/demo"
-expect_in "$(cat "$tmp/out")" "File too large"
-[ -z "$(find "$full/.local/share/velmora" -mindepth 1)" ] || fail "disk full: a half copy was left behind"
+locked=$tmp/locked-home
+home_for_pupil "$locked"
+# A velmora folder the pupil may not write in.
+as_pupil "$locked" sh -c 'mkdir -p "$1" && chmod a-w "$1"' sh "$locked/.local/share/velmora"
+[ "$(status_of as_pupil "$locked" velmora)" = 1 ] || fail "an unwritable folder: not status 1"
+expect_in "$(cat "$tmp/out")" "Could not make your copy of the demo course in $locked/.local/share/velmora/demo"
+expect_in "$(cat "$tmp/out")" "Permission denied"
+[ -z "$(find "$locked/.local/share/velmora" -mindepth 1)" ] || fail "an unwritable folder: something was made"
 
 [ "$(status_of as_pupil "$home" velmora "$tmp")" = 1 ] || fail "a folder without data: not status 1"
 expect_in "$(cat "$tmp/out")" "There is no data folder in $tmp."

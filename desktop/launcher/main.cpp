@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // velmora [COURSE]: starts Velmora on a course. Without COURSE, on the pupil's
-// own copy of the installed demo course, made on the first start
-// (pupilcourse.h); with COURSE, on that folder, which holds the folder data.
-// velmora --help, --version: the usage, the version.
+// own folder of the installed demo course, which holds the state files and
+// links to the installed course (pupilcourse.h); with COURSE, on that folder
+// in place, which holds the folder data. velmora --help, --version: the
+// usage, the version.
 // The program runs with the course folder as its working directory and keeps
 // its own file name, so its title stays "Velmora".
 //
@@ -79,8 +80,8 @@ std::string Usage() {
                             "              velmora --help | --version");
 }
 
-// The pupil's copy of the demo course, made or refreshed as needed; nothing
-// when it cannot be had, after saying why.
+// The pupil's folder of the demo course, made or brought up to date as
+// needed; nothing when it cannot be had, after saying why.
 std::optional<fs::path> PupilCourse() {
     const std::optional<fs::path> folder = PupilCourseFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (!folder) {
@@ -91,15 +92,7 @@ std::optional<fs::path> PupilCourse() {
         return std::nullopt;
     }
     try {
-        if (ProvidePupilCopy(Installed(VELMORA_DEMO_COURSE), *folder) == CopyOutcome::KeptProgress)
-            std::fprintf(stderr, "velmora: %s\n",
-                         qUtf8Printable(Words("the installed demo course is newer than your copy in %1, but the "
-                                              "copy has been used, so it stays as it is. To start afresh on the "
-                                              "new course, remove that folder.",
-                                              "установленный демонстрационный курс новее вашей копии в %1, но "
-                                              "копией уже пользовались, и она остаётся как есть. Чтобы начать "
-                                              "заново с новым курсом, удалите эту папку.")
-                                            .arg(Native(*folder))));
+        ProvidePupilFolder(Installed(VELMORA_DEMO_COURSE), *folder);
     } catch (const CourseCopyError& error) {
         Fail(Words("Could not make your copy of the demo course in %1 (%2).",
                    "Не удалось сделать вашу копию демонстрационного курса в %1 (%2).")

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pupil's own copy of the demo course. The installed course lies in a
-// system folder the pupil may not write, while the program writes its state
-// files into the data folder it runs on; so the launcher runs it on a copy in
-// the pupil's data folder, made on the first start.
+// The pupil's own folder for the demo course. The installed course lies in a
+// system folder the pupil may not write, while the program writes its four
+// state files into the data folder it runs on. So the launcher runs it on a
+// folder of the pupil's that holds those state files as real files and
+// reaches everything else through symbolic links into the installed course:
+// the folders that hold a state file (data, data/tests, data/kontr) are real
+// and hold links to the installed entries beside them; every other entry is
+// a link. The program's case-insensitive lookup sees the links as the files.
 //
 // A course folder holds the folder data and, for the demo course, the file
-// "edition": one line that names the rendered course, so that a later
-// installation can tell whether the pupil's copy is of the same course.
+// "edition": one line that names the rendered course, so that a later start
+// can tell whether the pupil's links are of the installed course.
 #pragma once
 
 #include <filesystem>
@@ -15,40 +19,47 @@
 #include <string>
 #include <system_error>
 
-// Where the pupil's copy lives: $XDG_DATA_HOME/velmora/demo, or
+// Where the pupil's folder lives: $XDG_DATA_HOME/velmora/demo, or
 // $HOME/.local/share/velmora/demo when XDG_DATA_HOME is unset, empty or not
 // absolute. Nothing when neither gives an absolute folder. The arguments are
 // the two variables' values, null when unset.
 std::optional<std::filesystem::path> PupilCourseFolder(const char* xdgDataHome, const char* home);
 
-enum class CopyOutcome {
-    Made,          // there was no copy; now there is one
-    Kept,          // the copy is of the installed course, or not one the launcher made, or this
-                   // file system cannot exchange two folders in one step
-    Refreshed,     // the installed course changed and the copy was still unused: replaced
-    KeptProgress,  // the installed course changed, but the copy holds state files: left alone
+enum class FolderOutcome {
+    Made,     // there was no folder; now there is one
+    Kept,     // the folder's links are of the installed edition
+    Updated,  // links added, replaced or removed (a new edition, or a full copy an
+              // earlier launcher made); the state files and the folder itself stay
 };
 
-// A copy that could not be made or replaced. Path is the file or folder whose
-// operation failed, Code the system's reason.
+// A folder that could not be made or updated. Path is the file or folder
+// whose operation failed, Code the system's reason.
 struct CourseCopyError : std::runtime_error {
     std::filesystem::path Path;
     std::error_code Code;
     CourseCopyError(std::filesystem::path path, std::error_code code);
 };
 
-// Makes sure copy holds a copy of the course in installed. A copy is built in
-// a temporary folder beside copy and renamed into place whole, so a failure
-// (disk full, no permission) leaves no half copy behind, only what was there
-// before. An existing copy is never written into: it is replaced only when its
-// edition differs from the installed one and it holds none of the program's
-// state files, by an atomic exchange (on a file system without one it stays).
-// Copied files and folders are writable by the pupil whatever the installed
-// ones' permissions. Throws CourseCopyError.
-CopyOutcome ProvidePupilCopy(const std::filesystem::path& installed, const std::filesystem::path& copy);
+// Makes sure folder is the pupil's folder of the course in installed, whose
+// links name installed as given (an absolute path).
+//
+// Starts are serialised by a lock on the file "<folder>.lock" beside it, held
+// while preparing: a second start waits and finds the folder ready. Under the
+// lock, hidden leftovers ".<folder>-*" of a start that was cut off are removed.
+// A new folder is built in such a hidden sibling and renamed into place whole.
+// An existing folder is never removed or renamed, since the program may be
+// running in it: each entry is brought up to date on its own in one atomic
+// step (a link renamed over a link or a file, exchanged with a folder), so a
+// start cut off half-way leaves a folder that works and that the next start
+// finishes. State files are never touched. An installed entry that is itself
+// a link is reached through it; one that leads nowhere is refused. Throws
+// CourseCopyError.
+FolderOutcome ProvidePupilFolder(const std::filesystem::path& installed, const std::filesystem::path& folder);
 
 // Whether course holds the folder data (letter case aside, as the program reads it).
 bool HoldsDataFolder(const std::filesystem::path& course);
 
 // The file in a course folder that names its edition.
 inline constexpr char EditionFileName[] = "edition";
+// The file in the pupil's folder that names the edition its links are of.
+inline constexpr char LinkedEditionFileName[] = ".linked-edition";
