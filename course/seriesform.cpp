@@ -87,15 +87,19 @@ std::optional<double> OneSeriesStep(const std::vector<double>& members, double p
         return true;
     };
     if (count == 0) return std::nullopt;
+    // The two halves first: +-pi/8 + pi*n/2 is also pi/8 + pi*n/4, but the
+    // coarser step is the one written.
+    if (count % 2 == 0) {
+        const double q = 2 * period / static_cast<double>(count);
+        std::vector<double> first, second;
+        for (const double member : members) (NearModulo(member, members[0], q) ? first : second).push_back(member);
+        if (first.size() == second.size() && evenly(first, q) && evenly(second, q)) {
+            const double sum = first[0] + second[0];
+            if (NearModulo(sum, 0, q)) return q;
+            if (NearModulo(sum, q / 2, q)) return q / 2;
+        }
+    }
     if (evenly(members, period / static_cast<double>(count))) return period / static_cast<double>(count);
-    if (count % 2 != 0) return std::nullopt;
-    const double q = 2 * period / static_cast<double>(count);
-    std::vector<double> first, second;
-    for (const double member : members) (NearModulo(member, members[0], q) ? first : second).push_back(member);
-    if (first.size() != second.size() || !evenly(first, q) || !evenly(second, q)) return std::nullopt;
-    const double sum = first[0] + second[0];
-    if (NearModulo(sum, 0, q)) return q;
-    if (NearModulo(sum, q / 2, q)) return q / 2;
     return std::nullopt;
 }
 

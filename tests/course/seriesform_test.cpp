@@ -94,7 +94,7 @@ TEST(SeriesForm, AnItemsRightChoiceFailsAndAChoiceThatStandsOutIsAdvised) {
          {"choice 3 alone has series that make one series"}},
         {"the right choice alone merged",
          ItemOf("sin(x) = 0", {"x = pi*n/2", "x = pi/2 + 2*pi*n; x = -pi/2 + 2*pi*n", "x = pi*n; x = 2*pi*n",
-                 "x = pi/4 + 2*pi*n; x = 5*pi/4 + 2*pi*n"},
+                 "x = pi/4 + 2*pi*n; x = -3*pi/4 + 2*pi*n"},
                 1),
          {},
          {"the right choice 1 alone has no series that make one series, unlike the other three"}},
