@@ -113,7 +113,7 @@ gone Pros
 # one explained wrong answer on each, the rest right, to the summary at its end.
 topic1_answer() { head -c 1 "data/tests/$1$2.txt"; }
 # The wrong choice its answer file explains first (the choice before the first "|" of line 2).
-topic1_explained() { sed -n '2s/|.*//p' "data/tests/$1$2.txt"; }
+topic1_explained() { sed -n 2p "data/tests/$1$2.txt" | cut -d'|' -f1; }
 tr=$(window "Тренажёр")
 click "$tr" 496 164            # Простейшие тригонометрические уравнение
 pros=$(window Pros)
