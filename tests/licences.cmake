@@ -4,9 +4,22 @@
 # C++ and C files, CMake files and shell scripts GPL-3.0-or-later, the demo
 # course's source files CC-BY-SA-4.0 (but hint.txt, which is read as it is).
 cmake_policy(SET CMP0054 NEW)
-file(GLOB_RECURSE GPL-3.0-or-later RELATIVE ${SOURCE}
-  ${SOURCE}/*.cpp ${SOURCE}/*.h ${SOURCE}/*.c ${SOURCE}/CMakeLists.txt ${SOURCE}/*.cmake ${SOURCE}/*.sh)
-list(FILTER GPL-3.0-or-later EXCLUDE REGEX "^(build[^/]*|\\.git)/")
+# Links are not followed and the build folders are not entered: the Windows
+# build keeps a wine prefix there whose drive Z: links to the root of the
+# file system.
+cmake_policy(SET CMP0009 NEW)
+set(patterns *.cpp *.h *.c CMakeLists.txt *.cmake *.sh)
+list(TRANSFORM patterns PREPEND ${SOURCE}/ OUTPUT_VARIABLE top_patterns)
+file(GLOB GPL-3.0-or-later RELATIVE ${SOURCE} ${top_patterns})
+file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SOURCE} ${SOURCE}/*)
+list(FILTER folders EXCLUDE REGEX "^(build.*|\\..*)$")
+foreach(folder IN LISTS folders)
+  if(IS_DIRECTORY ${SOURCE}/${folder} AND NOT IS_SYMLINK ${SOURCE}/${folder})
+    list(TRANSFORM patterns PREPEND ${SOURCE}/${folder}/ OUTPUT_VARIABLE folder_patterns)
+    file(GLOB_RECURSE found RELATIVE ${SOURCE} ${folder_patterns})
+    list(APPEND GPL-3.0-or-later ${found})
+  endif()
+endforeach()
 file(GLOB CC-BY-SA-4.0 RELATIVE ${SOURCE} ${SOURCE}/course/source/*.txt)
 list(REMOVE_ITEM CC-BY-SA-4.0 course/source/hint.txt)
 
