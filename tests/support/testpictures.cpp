@@ -1,8 +1,6 @@
 #include "support/testpictures.h"
 
 #include <QBuffer>
-
-#include <QBuffer>
 #include <QColor>
 #include <QPainter>
 #include <QtEndian>
@@ -21,25 +19,24 @@ namespace {
 void Append16(QByteArray& bytes, quint16 value) { AppendLittleEndian(bytes, value); }
 void Append32(QByteArray& bytes, quint32 value) { AppendLittleEndian(bytes, value); }
 
-// One row of libjpeg input for the kind: gray bytes, RGB triples, or the four
+bool IsCmyk(JpegSpace space) { return space == JpegSpace::AdobeCmyk || space == JpegSpace::AdobeYcck; }
+
+// One row of libjpeg input for the space: gray bytes, RGB triples, or the four
 // inverted inks Adobe writes (0 is full ink).
-std::vector<JSAMPLE> InputRow(const QImage& image, int y, JpegKind kind) {
+std::vector<JSAMPLE> InputRow(const QImage& image, int y, JpegSpace space) {
     std::vector<JSAMPLE> row;
     for (int x = 0; x < image.width(); ++x) {
         const QRgb pixel = image.pixel(x, y);
         const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
-        switch (kind) {
-        case JpegKind::Grayscale:
-        case JpegKind::GrayscaleScanPerBit: row.push_back(static_cast<JSAMPLE>(qGray(pixel))); break;
-        case JpegKind::AdobeCmyk:
-        case JpegKind::AdobeYcck: {
+        if (space == JpegSpace::Grayscale) {
+            row.push_back(static_cast<JSAMPLE>(qGray(pixel)));
+        } else if (IsCmyk(space)) {
             const int keyLeft = std::max({r, g, b});  // 255 minus the black ink
             const auto ink = [keyLeft](int channel) { return keyLeft ? channel * 255 / keyLeft : 255; };
             row.insert(row.end(), {static_cast<JSAMPLE>(ink(r)), static_cast<JSAMPLE>(ink(g)),
                                    static_cast<JSAMPLE>(ink(b)), static_cast<JSAMPLE>(keyLeft)});
-            break;
-        }
-        default: row.insert(row.end(), {static_cast<JSAMPLE>(r), static_cast<JSAMPLE>(g), static_cast<JSAMPLE>(b)});
+        } else {
+            row.insert(row.end(), {static_cast<JSAMPLE>(r), static_cast<JSAMPLE>(g), static_cast<JSAMPLE>(b)});
         }
     }
     return row;
@@ -60,6 +57,20 @@ std::vector<jpeg_scan_info> ScanPerBitScript(int components) {
         }
     }
     return scans;
+}
+
+// Sets a compressor up for a picture of the size stored in the space, with
+// libjpeg's defaults at quality 95.
+void SetUpCompressor(jpeg_compress_struct& info, JpegSpace space, int width, int height) {
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    const bool gray = space == JpegSpace::Grayscale;
+    info.input_components = gray ? 1 : IsCmyk(space) ? 4 : 3;
+    info.in_color_space = gray ? JCS_GRAYSCALE : IsCmyk(space) ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    if (space == JpegSpace::Rgb) jpeg_set_colorspace(&info, JCS_RGB);
+    if (space == JpegSpace::AdobeYcck) jpeg_set_colorspace(&info, JCS_YCCK);
 }
 
 }  // namespace
@@ -94,7 +105,7 @@ QByteArray HandMadeBitmap(qint32 width, qint32 height, quint16 bitCount, quint32
     return bytes + pixels;
 }
 
-QByteArray EncodeJpeg(const QImage& image, JpegKind kind) {
+QByteArray EncodeJpeg(const QImage& image, JpegSpace space, JpegScans scans) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -103,25 +114,17 @@ QByteArray EncodeJpeg(const QImage& image, JpegKind kind) {
     unsigned long outputSize = 0;
     jpeg_mem_dest(&info, &output, &outputSize);
 
-    info.image_width = static_cast<JDIMENSION>(image.width());
-    info.image_height = static_cast<JDIMENSION>(image.height());
-    const bool gray = kind == JpegKind::Grayscale || kind == JpegKind::GrayscaleScanPerBit;
-    const bool cmyk = kind == JpegKind::AdobeCmyk || kind == JpegKind::AdobeYcck;
-    info.input_components = gray ? 1 : cmyk ? 4 : 3;
-    info.in_color_space = gray ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    if (kind == JpegKind::AdobeYcck) jpeg_set_colorspace(&info, JCS_YCCK);
-    if (kind == JpegKind::Progressive) jpeg_simple_progression(&info);
-    const std::vector<jpeg_scan_info> scans = ScanPerBitScript(info.input_components);
-    if (kind == JpegKind::ScanPerBit || kind == JpegKind::GrayscaleScanPerBit) {
-        info.scan_info = scans.data();
-        info.num_scans = static_cast<int>(scans.size());
+    SetUpCompressor(info, space, image.width(), image.height());
+    if (scans == JpegScans::Progressive) jpeg_simple_progression(&info);
+    const std::vector<jpeg_scan_info> perBit = ScanPerBitScript(info.num_components);
+    if (scans == JpegScans::ScanPerBit) {
+        info.scan_info = perBit.data();
+        info.num_scans = static_cast<int>(perBit.size());
     }
 
     jpeg_start_compress(&info, TRUE);
     for (int y = 0; y < image.height(); ++y) {
-        std::vector<JSAMPLE> row = InputRow(image, y, kind);
+        std::vector<JSAMPLE> row = InputRow(image, y, space);
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -131,6 +134,42 @@ QByteArray EncodeJpeg(const QImage& image, JpegKind kind) {
     QByteArray bytes(reinterpret_cast<const char*>(output), static_cast<qsizetype>(outputSize));
     std::free(output);
     return bytes;
+}
+
+ScanScript StandardProgression(JpegSpace space, int width, int height) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    SetUpCompressor(info, space, width, height);
+    jpeg_simple_progression(&info);
+
+    // Each component's blocks, as libjpeg counts them from the sampling.
+    int maxH = 1, maxV = 1;
+    for (int i = 0; i < info.num_components; ++i) {
+        maxH = std::max(maxH, info.comp_info[i].h_samp_factor);
+        maxV = std::max(maxV, info.comp_info[i].v_samp_factor);
+    }
+    const auto blocks = [](qint64 pixels, int factor, int maxFactor) {
+        return (pixels * factor + maxFactor * DCTSIZE - 1) / (maxFactor * DCTSIZE);
+    };
+    std::vector<qint64> componentBlocks;
+    for (int i = 0; i < info.num_components; ++i) {
+        const jpeg_component_info& component = info.comp_info[i];
+        componentBlocks.push_back(blocks(width, component.h_samp_factor, maxH) *
+                                  blocks(height, component.v_samp_factor, maxV));
+    }
+
+    ScanScript script;
+    for (const qint64 each : componentBlocks) script.PictureBlocks += each;
+    for (int s = 0; s < info.num_scans; ++s) {
+        const jpeg_scan_info& scan = info.scan_info[s];
+        qint64 covered = 0;
+        for (int i = 0; i < scan.comps_in_scan; ++i) covered += componentBlocks[scan.component_index[i]];
+        script.ScanBlocks.push_back(covered);
+    }
+    jpeg_destroy_compress(&info);
+    return script;
 }
 
 namespace {
