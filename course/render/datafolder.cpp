@@ -28,6 +28,7 @@ void WriteAnswer(const std::string& path, int right) { WriteTextFile(path, std::
 
 ItemPicture PictureOf(const CourseItem& item, QSize size, const QString& note) {
     ItemPicture picture;
+    picture.Source = item.Where + " (" + item.Location + ")";
     picture.Size = size;
     picture.Note = note;
     picture.Heading = item.IntervalText.empty()
