@@ -55,13 +55,23 @@ const std::string_view* CanonicalFunction(const std::string& name) {
     return nullptr;
 }
 
+// The Greek letters a quantity may be named by, with the letters shown.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> GreekLetters = {{
+    {"alpha", "\u03B1"}, {"beta", "\u03B2"}, {"gamma", "\u03B3"}, {"delta", "\u03B4"},
+    {"phi", "\u03C6"},   {"psi", "\u03C8"},  {"theta", "\u03B8"}, {"omega", "\u03C9"},
+}};
+
+const std::string_view* GreekLetter(std::string_view name) {
+    for (const auto& [spelled, letter] : GreekLetters)
+        if (spelled == name) return &letter;
+    return nullptr;
+}
+
 // A name of a quantity: one Latin letter or a Greek letter's name, either
 // with an optional subscript (t_1).
 bool IsSymbolName(const std::string& name) {
-    static constexpr std::array<std::string_view, 8> greek = {"alpha", "beta", "gamma", "delta",
-                                                              "phi",   "psi",  "theta", "omega"};
     const std::string_view base = std::string_view(name).substr(0, name.find('_'));
-    return base.size() == 1 || std::find(greek.begin(), greek.end(), base) != greek.end();
+    return base.size() == 1 || GreekLetter(base);
 }
 
 bool IsUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -464,6 +474,7 @@ SolutionSet ParseSolutionSet(const std::string& text, const std::string& default
                 throw ParseError(pieceColumn, "the series name different unknowns: " + set.Unknown + ", " + named.Text);
             set.Unknown = named.Text;
             series.Value = std::move(statement.Sides[1]);
+            series.Named = true;
         }
         for (const std::string& name : SymbolsOf(series.Value)) {
             if (!IsParameterName(name))
@@ -474,6 +485,24 @@ SolutionSet ParseSolutionSet(const std::string& text, const std::string& default
     }
     if (set.Unknown.empty()) set.Unknown = defaultUnknown;
     return set;
+}
+
+std::vector<std::string> ParametersOf(const SolutionSet& set) {
+    std::vector<std::string> parameters;
+    for (const Series& series : set.Parts)
+        for (const std::string& parameter : series.Parameters)
+            if (std::find(parameters.begin(), parameters.end(), parameter) == parameters.end())
+                parameters.push_back(parameter);
+    return parameters;
+}
+
+bool IsNamedFunction(const Node& node) {
+    return node.Kind == NodeKind::Call && node.Text != "sqrt" && node.Text != "abs";
+}
+
+std::string ShownLetter(const std::string& name) {
+    const std::string_view* letter = GreekLetter(name);
+    return letter ? std::string(*letter) : name;
 }
 
 namespace {
@@ -499,37 +528,103 @@ bool IsSignOf(const Node& node, NodeKind kind) {
     return node.Kind == kind && Strength(node.Left()) >= 3;
 }
 
-std::string Bracketed(const Node& node, bool bracket) {
-    return bracket ? "(" + ToText(node) + ")" : ToText(node);
-}
+// The signs, and π, as each spelling writes them.
+struct Signs {
+    const char* Pi;
+    const char* Minus;
+    const char* PlusMinus;
+    const char* MinusPlus;
+    const char* Times;  // a product written without "·"
+};
+
+constexpr Signs InputSigns{"pi", "-", "+-", "-+", "*"};
+constexpr Signs ShownSigns{"\u03C0", "\u2212", "\u00B1", "\u2213", ""};
+
+class Writer {
+public:
+    explicit Writer(Spelling spelling)
+        : shown_(spelling == Spelling::Shown), signs_(shown_ ? ShownSigns : InputSigns) {}
+
+    std::string Write(const Node& node) const {
+        switch (node.Kind) {
+        case NodeKind::Number: return shown_ ? DecimalComma(node.Text) : node.Text;
+        case NodeKind::Symbol: return shown_ ? ShownName(node.Text) : node.Text;
+        case NodeKind::Pi: return signs_.Pi;
+        case NodeKind::Call: return Call(node, nullptr);
+        case NodeKind::Negate: return signs_.Minus + Bracketed(node.Left(), Strength(node.Left()) < 2);
+        case NodeKind::PlusMinus: return signs_.PlusMinus + Bracketed(node.Left(), Strength(node.Left()) < 2);
+        case NodeKind::MinusPlus: return signs_.MinusPlus + Bracketed(node.Left(), Strength(node.Left()) < 2);
+        case NodeKind::Add:
+            if (IsSignOf(node.Right(), NodeKind::PlusMinus))
+                return Write(node.Left()) + " " + signs_.PlusMinus + " " + Write(node.Right().Left());
+            if (IsSignOf(node.Right(), NodeKind::MinusPlus))
+                return Write(node.Left()) + " " + signs_.MinusPlus + " " + Write(node.Right().Left());
+            return Write(node.Left()) + " + " + Bracketed(node.Right(), Strength(node.Right()) < 2);
+        case NodeKind::Subtract:
+            return Write(node.Left()) + " " + signs_.Minus + " " + Bracketed(node.Right(), Strength(node.Right()) < 2);
+        case NodeKind::Multiply:
+        case NodeKind::Divide: {
+            const char* op = node.Kind == NodeKind::Divide ? "/" : node.ShowDot ? "\xC2\xB7" : signs_.Times;
+            return Bracketed(node.Left(), Strength(node.Left()) < 3) + op +
+                   Bracketed(node.Right(), Strength(node.Right()) < 4);
+        }
+        case NodeKind::Power:
+            if (shown_ && IsNamedFunction(node.Left())) return Call(node.Left(), &node.Right());
+            return Bracketed(node.Left(), Strength(node.Left()) < 5) + "^" +
+                   Bracketed(node.Right(), Strength(node.Right()) < 4);
+        }
+        return {};
+    }
+
+    std::string Write(const SolutionSet& set) const {
+        if (set.Parts.empty()) return shown_ ? "корней нет" : "none";
+        std::string text;
+        for (const Series& series : set.Parts) {
+            if (!text.empty()) text += "; ";
+            if (series.Named) text += (shown_ ? ShownName(set.Unknown) : set.Unknown) + " = ";
+            text += Write(series.Value);
+        }
+        if (!shown_) return text;
+        const std::vector<std::string> parameters = ParametersOf(set);
+        for (size_t i = 0; i < parameters.size(); ++i) text += ", " + parameters[i];
+        if (!parameters.empty()) text += " \u2208 \u2124";
+        return text;
+    }
+
+private:
+    static std::string DecimalComma(std::string digits) {
+        std::replace(digits.begin(), digits.end(), '.', ',');
+        return digits;
+    }
+
+    // "alpha_1" as "α_1".
+    static std::string ShownName(const std::string& name) {
+        const auto underscore = name.find('_');
+        if (underscore == std::string::npos) return ShownLetter(name);
+        return ShownLetter(name.substr(0, underscore)) + name.substr(underscore);
+    }
+
+    // A function of its argument, with a power shown after its name.
+    std::string Call(const Node& node, const Node* power) const {
+        const std::string argument = Write(node.Left());
+        if (shown_ && node.Text == "sqrt") return "\u221A(" + argument + ")";
+        if (shown_ && node.Text == "abs") return "|" + argument + "|";
+        const std::string raised = power ? "^" + Bracketed(*power, Strength(*power) < 5) : "";
+        return node.Text + raised + "(" + argument + ")";
+    }
+
+    std::string Bracketed(const Node& node, bool bracket) const {
+        return bracket ? "(" + Write(node) + ")" : Write(node);
+    }
+
+    bool shown_;
+    Signs signs_;
+};
 
 }  // namespace
 
-std::string ToText(const Node& node) {
-    switch (node.Kind) {
-    case NodeKind::Number:
-    case NodeKind::Symbol: return node.Text;
-    case NodeKind::Pi: return "pi";
-    case NodeKind::Call: return node.Text + "(" + ToText(node.Left()) + ")";
-    case NodeKind::Negate: return "-" + Bracketed(node.Left(), Strength(node.Left()) < 2);
-    case NodeKind::PlusMinus: return "+-" + Bracketed(node.Left(), Strength(node.Left()) < 2);
-    case NodeKind::MinusPlus: return "-+" + Bracketed(node.Left(), Strength(node.Left()) < 2);
-    case NodeKind::Add:
-        if (IsSignOf(node.Right(), NodeKind::PlusMinus)) return ToText(node.Left()) + " +- " + ToText(node.Right().Left());
-        if (IsSignOf(node.Right(), NodeKind::MinusPlus)) return ToText(node.Left()) + " -+ " + ToText(node.Right().Left());
-        return ToText(node.Left()) + " + " + Bracketed(node.Right(), Strength(node.Right()) < 2);
-    case NodeKind::Subtract: return ToText(node.Left()) + " - " + Bracketed(node.Right(), Strength(node.Right()) < 2);
-    case NodeKind::Multiply:
-    case NodeKind::Divide: {
-        const char* op = node.Kind == NodeKind::Divide ? "/" : node.ShowDot ? "\xC2\xB7" : "*";
-        return Bracketed(node.Left(), Strength(node.Left()) < 3) + op +
-               Bracketed(node.Right(), Strength(node.Right()) < 4);
-    }
-    case NodeKind::Power:
-        return Bracketed(node.Left(), Strength(node.Left()) < 5) + "^" +
-               Bracketed(node.Right(), Strength(node.Right()) < 4);
-    }
-    return {};
-}
+std::string ToText(const Node& node, Spelling spelling) { return Writer(spelling).Write(node); }
+
+std::string ToText(const SolutionSet& set, Spelling spelling) { return Writer(spelling).Write(set); }
 
 }  // namespace formula

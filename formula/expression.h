@@ -68,6 +68,7 @@ struct Equation {
 struct Series {
     Node Value;
     std::vector<std::string> Parameters;  // in order of first appearance
+    bool Named = false;                   // written "unknown = value", not the value alone
 };
 
 // The roots an answer names: the union of its series. No series means
@@ -99,7 +100,8 @@ Statement ParseStatement(const std::string& text);
 // "lhs = rhs" with exactly one unknown, which is not a parameter name.
 Equation ParseEquation(const std::string& text);
 
-// Series separated by ";", each "unknown = value" or just "value", or "none".
+// Series separated by ";", each "unknown = value" or just "value" (as Named
+// records), or "none".
 // Every series must name the same unknown when it names one; a set that names
 // none takes defaultUnknown. Names in values other than the unknown must be
 // parameter names.
@@ -108,8 +110,29 @@ SolutionSet ParseSolutionSet(const std::string& text, const std::string& default
 // The names of a tree, in order of first appearance.
 std::vector<std::string> SymbolsOf(const Node& node);
 
-// The tree written back in the input language, fully bracketed where needed;
-// parsing the result gives the same tree.
-std::string ToText(const Node& node);
+// The parameters of all the set's series, in order of first appearance.
+std::vector<std::string> ParametersOf(const SolutionSet& set);
+
+// How a formula is written out. Input: the language above, fully bracketed
+// where needed, so that parsing the text gives the same tree. Shown: as the
+// typesetter shows it, on one line ("x = ±π/4 + 2πn, n ∈ ℤ"): π ± ∓ −, Greek
+// letters, a decimal comma, √ and |…|, products without a sign (with "·"
+// where the formula has one), the power of a function after its name
+// (sin^2(x)), a set's parameters after it, "корней нет" for no roots.
+enum class Spelling { Input, Shown };
+
+std::string ToText(const Node& node, Spelling spelling = Spelling::Input);
+
+// The set's series joined by "; ", each with "unknown = " where it was
+// written so; "none" (Shown: "корней нет") for no roots.
+std::string ToText(const SolutionSet& set, Spelling spelling = Spelling::Input);
+
+// A call of a function shown by its name (sin, arctg), not by a sign (√, |…|);
+// its power is shown after the name: sin²x.
+bool IsNamedFunction(const Node& node);
+
+// The letter a name of a quantity is shown with: "α" for alpha, the name
+// itself for a Latin letter.
+std::string ShownLetter(const std::string& name);
 
 }  // namespace formula

@@ -47,19 +47,6 @@ void OnMessage(j_common_ptr info, int level) {
 
 void DropMessage(j_common_ptr) {}
 
-// A scan is a pass over every block of its components, and a scan of a few
-// bytes can stand for a pass over a whole large picture: 704 one-bit scans of
-// an 8192 x 8192 picture would keep the decoder busy for half a minute. So the
-// blocks the scans visit are counted as each scan starts, before it is decoded,
-// and a picture whose scans add up to more than MaxScanBlocks fails. Thin
-// scans cost about 50 ns a block, so the bound is reached in under a second,
-// and it still lets the usual progressions (about ten scans, some of them over
-// a component or two) decode a picture of MaxPicturePixels. Real progressive
-// pictures have a dozen scans or so; far more scans than MaxScans cost time of
-// their own, however small the picture.
-constexpr qint64 MaxScanBlocks = qint64(1) << 24;
-constexpr int MaxScans = 1000;
-
 // The decoding work so far, kept beside libjpeg's progress hook.
 struct WorkMonitor {
     jpeg_progress_mgr Base;  // first, so libjpeg's pointer to it points to the whole
@@ -74,6 +61,13 @@ qint64 BlocksOfScan(const jpeg_decompress_struct& info) {
     return blocks;
 }
 
+qint64 BlocksOfPicture(const jpeg_decompress_struct& info) {
+    qint64 blocks = 0;
+    for (int i = 0; i < info.num_components; ++i)
+        blocks += qint64(info.comp_info[i].width_in_blocks) * info.comp_info[i].height_in_blocks;
+    return blocks;
+}
+
 // libjpeg calls this before each step of input, so a new scan is counted
 // before any of its data is decoded.
 void CheckWork(j_common_ptr common) {
@@ -82,7 +76,7 @@ void CheckWork(j_common_ptr common) {
     if (work.CountedScans == info.input_scan_number) return;
     work.CountedScans = info.input_scan_number;
     work.ScanBlocks += BlocksOfScan(info);
-    if (work.CountedScans > MaxScans || work.ScanBlocks > MaxScanBlocks) {
+    if (work.CountedScans > MaxJpegScans || work.ScanBlocks > MaxScanBlocks(BlocksOfPicture(info))) {
         common->err->msg_code = JERR_BAD_PROGRESSION;
         EscapeToGuard(common);
     }
@@ -168,6 +162,22 @@ void CmykToRgb(QImage& image, bool inverted) {
 }
 
 }  // namespace
+
+qint64 MaxScanBlocks(qint64 pictureBlocks) {
+    // Every standard progression visits each block at most six times: twice
+    // for the DC coefficients of all components, four times for the AC
+    // coefficients of one (libjpeg's script for YCbCr visits the chroma blocks
+    // only four times). Four times that leaves room for other encoders'
+    // scripts; a script of ten times as many scans is refused.
+    constexpr qint64 StandardVisits = 6;
+    constexpr qint64 Headroom = 4;
+    // Thin scans cost some 20 to 50 ns a block: at the bound, scans of one
+    // coefficient each over the largest CMYK picture decode in about the time
+    // its standard progression takes, a few seconds. Below AlwaysAllowed (under
+    // a second), any script passes, so a small picture of many scans decodes.
+    constexpr qint64 AlwaysAllowed = qint64(1) << 24;
+    return std::max(AlwaysAllowed, Headroom * StandardVisits * pictureBlocks);
+}
 
 QImage DecodeJpeg(const QByteArray& bytes) {
     Decompressor jpeg;

@@ -21,3 +21,18 @@ QSize JpegSize(const QByteArray& bytes);
 // not start with a JPEG's start-of-image marker. libjpeg judges that from the
 // first two bytes, so the rest of such a file need not be read.
 void CheckJpegStart(const QByteArray& head);
+
+// The decoding work a progressive JPEG may ask for. Each scan is a pass over
+// every 8 x 8 block of the components it holds, however few bytes it takes, so
+// a file of a great many thin scans could keep the decoder busy for minutes.
+// The blocks of each scan are added up as the scan starts, before its data is
+// decoded, and the picture fails with JERR_BAD_PROGRESSION once it has more
+// than MaxJpegScans scans or its scans cover more than
+// MaxScanBlocks(pictureBlocks) blocks, pictureBlocks being the blocks of all
+// its components together. Every standard progression (libjpeg's, as cjpeg
+// and ImageMagick write it, in any colour space) passes at any size up to
+// MaxPicturePixels; scripts of ten times its scans fail. Real progressive
+// pictures have a dozen scans or so; far more scans than MaxJpegScans cost
+// time of their own, however small the picture.
+constexpr int MaxJpegScans = 1000;
+qint64 MaxScanBlocks(qint64 pictureBlocks);

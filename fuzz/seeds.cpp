@@ -53,15 +53,17 @@ Seeds Jpegs() {
     QImage large(1280, 1280, QImage::Format_RGB32);
     large.fill(Qt::gray);
     return {
-        {"gray-scan-per-bit.jpg", EncodeJpeg(image, JpegKind::GrayscaleScanPerBit)},
+        {"gray-scan-per-bit.jpg", EncodeJpeg(image, JpegSpace::Grayscale, JpegScans::ScanPerBit)},
         // 704 scans over 25600 blocks: more work than the decoder takes on.
-        {"scans-over-large.jpg", EncodeJpeg(large, JpegKind::GrayscaleScanPerBit)},
-        {"baseline.jpg", EncodeJpeg(image, JpegKind::Baseline)},
-        {"progressive.jpg", EncodeJpeg(image, JpegKind::Progressive)},
-        {"grayscale.jpg", EncodeJpeg(image, JpegKind::Grayscale)},
-        {"cmyk.jpg", EncodeJpeg(image, JpegKind::AdobeCmyk)},
-        {"ycck.jpg", EncodeJpeg(image, JpegKind::AdobeYcck)},
-        {"huge.jpg", WithJpegSize(EncodeJpeg(image, JpegKind::Progressive), 65500, 65500)},
+        {"scans-over-large.jpg", EncodeJpeg(large, JpegSpace::Grayscale, JpegScans::ScanPerBit)},
+        {"baseline.jpg", EncodeJpeg(image, JpegSpace::YCbCr)},
+        {"progressive.jpg", EncodeJpeg(image, JpegSpace::YCbCr, JpegScans::Progressive)},
+        {"rgb-progressive.jpg", EncodeJpeg(image, JpegSpace::Rgb, JpegScans::Progressive)},
+        {"grayscale.jpg", EncodeJpeg(image, JpegSpace::Grayscale)},
+        {"cmyk-progressive.jpg", EncodeJpeg(image, JpegSpace::AdobeCmyk, JpegScans::Progressive)},
+        {"cmyk.jpg", EncodeJpeg(image, JpegSpace::AdobeCmyk)},
+        {"ycck.jpg", EncodeJpeg(image, JpegSpace::AdobeYcck)},
+        {"huge.jpg", WithJpegSize(EncodeJpeg(image, JpegSpace::YCbCr, JpegScans::Progressive), 65500, 65500)},
     };
 }
 

@@ -52,6 +52,7 @@ void WriteTrainerAnswer(const std::string& path, const CourseItem& item) {
 
 ItemPicture PictureOf(const CourseItem& item, QSize size, const QString& note) {
     ItemPicture picture;
+    picture.Source = item.Where + " (" + item.Location + ")";
     picture.Size = size;
     picture.Note = note;
     picture.Heading = item.IntervalText.empty()

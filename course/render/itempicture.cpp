@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -63,7 +64,26 @@ void DrawBadge(QPainter& painter, QPointF centre, int number) {
     painter.restore();
 }
 
+// A reading without what the layout chooses freely.
+QString Essentials(const QString& reading) {
+    QString essentials;
+    for (const QChar c : reading)
+        if (!c.isSpace() && c != QLatin1Char('(') && c != QLatin1Char(')') && c != QChar(0x00B7)) essentials += c;
+    return essentials;
+}
+
+std::string ShownText(const formula::Equation& equation) {
+    return formula::ToText(equation.Lhs, formula::Spelling::Shown) + " = " +
+           formula::ToText(equation.Rhs, formula::Spelling::Shown);
+}
+
 }  // namespace
+
+void CheckDrawnAs(const mathtext::Formula& drawn, const std::string& shown, const std::string& what) {
+    const QString reading = drawn.Reading();
+    if (Essentials(reading) != Essentials(QString::fromStdString(shown)))
+        throw std::runtime_error(what + " is drawn as \"" + reading.toStdString() + "\", not as \"" + shown + "\"");
+}
 
 QImage DrawItemPicture(const ItemPicture& picture) {
     const qreal width = picture.Size.width();
@@ -108,6 +128,11 @@ QImage DrawItemPicture(const ItemPicture& picture) {
         rows.push_back(std::max(choices.back().Height(), BadgeDiameter));
         rowsHeight += rows.back();
     }
+
+    CheckDrawnAs(equation, ShownText(picture.Equation), picture.Source + ": the equation");
+    for (size_t i = 0; i < choices.size(); ++i)
+        CheckDrawnAs(choices[i], formula::ToText(picture.Choices[i], formula::Spelling::Shown),
+                     picture.Source + ": choice " + std::to_string(i + 1));
 
     QImage image(picture.Size, QImage::Format_RGB888);
     image.fill(Background);

@@ -7,12 +7,12 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 
 namespace mathtext {
 
+using formula::IsNamedFunction;
 using formula::Node;
 using formula::NodeKind;
 
@@ -22,6 +22,7 @@ class Box {
 public:
     virtual ~Box() = default;
     virtual void Draw(QPainter& painter, QPointF origin) const = 0;
+    virtual QString Reading() const = 0;
     qreal Height() const { return Ascent + Descent; }
 
     qreal Width = 0;
@@ -46,6 +47,13 @@ constexpr qreal RadicalGap = 0.12;       // between the overline and the radican
 constexpr qreal PlainGlyphHeight = 0.75; // content up to this high takes the font's own parentheses
 
 const QString MinusSign = QStringLiteral("\u2212");
+
+// A part's reading as it follows "/", "^" or "√": bracketed unless it is one
+// name or number ("π", "2πn", "12").
+QString GroupedReading(const QString& reading) {
+    const bool single = std::all_of(reading.begin(), reading.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    return single ? reading : QLatin1Char('(') + reading + QLatin1Char(')');
+}
 
 QFont Face(qreal pixelSize, bool italic, bool bold = false) {
     QFont font;
@@ -88,16 +96,23 @@ public:
         painter.drawText(origin, text_);
     }
 
+    QString Reading() const override { return text_; }
+
 private:
     QString text_;
     QFont font_;
     QColor color_;
 };
 
+// A gap; a blank one reads as a blank, a narrow one as nothing.
 class SpaceBox : public Box {
 public:
-    explicit SpaceBox(qreal width) { Width = width; }
+    SpaceBox(qreal width, bool blank) : blank_(blank) { Width = width; }
     void Draw(QPainter&, QPointF) const override {}
+    QString Reading() const override { return blank_ ? QStringLiteral(" ") : QString(); }
+
+private:
+    bool blank_;
 };
 
 class RowBox : public Box {
@@ -117,6 +132,12 @@ public:
         }
     }
 
+    QString Reading() const override {
+        QString reading;
+        for (const BoxPtr& part : parts_) reading += part->Reading();
+        return reading;
+    }
+
 private:
     std::vector<BoxPtr> parts_;
 };
@@ -132,6 +153,11 @@ public:
 
     void Draw(QPainter& painter, QPointF origin) const override {
         inner_->Draw(painter, origin - QPointF(0, raise_));
+    }
+
+    // A power after "^", an index after "_".
+    QString Reading() const override {
+        return raise_ > 0 ? QLatin1Char('^') + GroupedReading(inner_->Reading()) : QLatin1Char('_') + inner_->Reading();
     }
 
 private:
@@ -157,6 +183,10 @@ public:
         const qreal centre = origin.x() + Width / 2;
         numerator_->Draw(painter, {centre - numerator_->Width / 2, barTop - gap_ - numerator_->Descent});
         denominator_->Draw(painter, {centre - denominator_->Width / 2, barTop + rule_ + gap_ + denominator_->Ascent});
+    }
+
+    QString Reading() const override {
+        return GroupedReading(numerator_->Reading()) + QLatin1Char('/') + GroupedReading(denominator_->Reading());
     }
 
 private:
@@ -199,6 +229,8 @@ public:
         radicand_->Draw(painter, {x + sign_ + pad_, origin.y()});
     }
 
+    QString Reading() const override { return QStringLiteral("\u221A") + GroupedReading(radicand_->Reading()); }
+
 private:
     BoxPtr radicand_;
     QColor color_;
@@ -226,6 +258,11 @@ public:
         DrawDelimiter(painter, origin.x(), top, bottom, false);
         DrawDelimiter(painter, origin.x() + Width - width_, top, bottom, true);
         inner_->Draw(painter, {origin.x() + width_ + pad_, origin.y()});
+    }
+
+    QString Reading() const override {
+        return kind_ == Kind::Bars ? QLatin1Char('|') + inner_->Reading() + QLatin1Char('|')
+                                   : QLatin1Char('(') + inner_->Reading() + QLatin1Char(')');
     }
 
 private:
@@ -279,6 +316,12 @@ public:
         for (size_t i = 0; i < lines_.size(); ++i) lines_[i]->Draw(painter, origin + QPointF(0, baselines_[i]));
     }
 
+    QString Reading() const override {
+        QStringList lines;
+        for (const BoxPtr& line : lines_) lines.append(line->Reading());
+        return lines.join(QLatin1Char('\n'));
+    }
+
 private:
     std::vector<BoxPtr> lines_;
     std::vector<qreal> baselines_;
@@ -288,7 +331,10 @@ BoxPtr Glyphs(const QString& text, const Context& context, bool italic = false) 
     return std::make_shared<TextBox>(text, Face(context.Size, italic), context.Color);
 }
 
-BoxPtr Space(const Context& context, qreal units) { return std::make_shared<SpaceBox>(context.Em(units)); }
+// A gap of a thin space or more reads as a blank.
+BoxPtr Space(const Context& context, qreal units) {
+    return std::make_shared<SpaceBox>(context.Em(units), units >= ThinSpace);
+}
 
 BoxPtr Join(std::vector<BoxPtr> parts) { return std::make_shared<RowBox>(std::move(parts)); }
 
@@ -308,16 +354,8 @@ QString NumberText(const std::string& digits) {
 
 // A name as it is printed: Greek names as Greek letters, an index after "_".
 BoxPtr Name(const std::string& name, const Context& context) {
-    static const std::array<std::pair<const char*, const char*>, 8> greek = {{
-        {"alpha", "\u03B1"}, {"beta", "\u03B2"}, {"gamma", "\u03B3"}, {"delta", "\u03B4"},
-        {"phi", "\u03C6"}, {"psi", "\u03C8"}, {"theta", "\u03B8"}, {"omega", "\u03C9"},
-    }};
     const auto underscore = name.find('_');
-    const std::string base = name.substr(0, underscore);
-    QString letter = QString::fromStdString(base);
-    for (const auto& [spelled, symbol] : greek)
-        if (base == spelled) letter = QString::fromUtf8(symbol);
-    BoxPtr box = Glyphs(letter, context, true);
+    BoxPtr box = Glyphs(QString::fromStdString(formula::ShownLetter(name.substr(0, underscore))), context, true);
     if (underscore == std::string::npos) return box;
     const Context script = context.Script();
     return Join({box, std::make_shared<ShiftBox>(Glyphs(QString::fromStdString(name.substr(underscore + 1)), script),
@@ -338,13 +376,6 @@ bool IsSum(const Node& node) { return node.Kind == NodeKind::Add || node.Kind ==
 bool IsBinarySign(const Node& node) {
     return (node.Kind == NodeKind::PlusMinus || node.Kind == NodeKind::MinusPlus) && !IsSum(node.Left()) &&
            !IsSign(node.Left());
-}
-
-bool IsCallOf(const Node& node, const char* name) { return node.Kind == NodeKind::Call && node.Text == name; }
-
-// A function drawn by its name (sin, arctg), not by a sign (√, | |).
-bool IsNamedFunction(const Node& node) {
-    return node.Kind == NodeKind::Call && !IsCallOf(node, "sqrt") && !IsCallOf(node, "abs");
 }
 
 bool IsPlainProduct(const Node& node) {
@@ -511,6 +542,7 @@ Formula::Formula(std::shared_ptr<const Box> box) : box_(std::move(box)) {}
 qreal Formula::Width() const { return box_->Width; }
 qreal Formula::Ascent() const { return box_->Ascent; }
 qreal Formula::Descent() const { return box_->Descent; }
+QString Formula::Reading() const { return box_->Reading(); }
 
 void Formula::Draw(QPainter& painter, QPointF topLeft) const {
     painter.save();
@@ -546,16 +578,12 @@ Formula Typeset(const formula::SolutionSet& set, const Style& style) {
     if (set.Parts.empty()) return Text(QStringLiteral("корней нет"), style);
     const Context context = ContextOf(style);
     const Typesetter typesetter(context);
-    std::vector<std::string> parameters;
-    for (const formula::Series& series : set.Parts)
-        for (const std::string& parameter : series.Parameters)
-            if (std::find(parameters.begin(), parameters.end(), parameter) == parameters.end())
-                parameters.push_back(parameter);
+    const std::vector<std::string> parameters = formula::ParametersOf(set);
 
     std::vector<BoxPtr> parts;
     for (const formula::Series& series : set.Parts) {
         if (!parts.empty()) parts.push_back(Join({Glyphs(QStringLiteral(";"), context), Space(context, SeriesGap)}));
-        if (!parameters.empty())
+        if (series.Named)
             parts.push_back(Join({Name(set.Unknown, context), Spaced(QStringLiteral("="), context, RelationSpace)}));
         parts.push_back(typesetter.Set(series.Value));
     }
@@ -601,7 +629,7 @@ Formula Text(const QString& text, const Style& style) { return Formula(TextRun(t
 Formula Row(const std::vector<Formula>& parts, qreal gap) {
     std::vector<BoxPtr> boxes;
     for (const Formula& part : parts) {
-        if (!boxes.empty() && gap > 0) boxes.push_back(std::make_shared<SpaceBox>(gap));
+        if (!boxes.empty() && gap > 0) boxes.push_back(std::make_shared<SpaceBox>(gap, true));
         boxes.push_back(part.Layout());
     }
     return Formula(Join(std::move(boxes)));
@@ -665,7 +693,7 @@ Formula Paragraph(const QString& markup, qreal width, const Style& style, qreal 
             line.clear();
             lineWidth = 0;
         } else if (gap > 0) {
-            line.push_back(std::make_shared<SpaceBox>(gap));
+            line.push_back(std::make_shared<SpaceBox>(gap, true));
             lineWidth += gap;
         }
         line.push_back(piece.Box);

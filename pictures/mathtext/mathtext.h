@@ -45,6 +45,14 @@ public:
     // Draws the formula with the top-left corner of its box at topLeft.
     void Draw(QPainter& painter, QPointF topLeft) const;
 
+    // What Draw shows, read back from the pieces it draws, as text: the
+    // glyphs in order, a blank for a gap of a thin space or more, a fraction
+    // as a/b, a power after "^" and an index after "_", "√" before a radicand,
+    // parentheses and bars as drawn; a part after "/", "^" or "√" in
+    // parentheses unless it is one name or number. Lines of a column or a
+    // paragraph are separated by "\n". "x = ±π/4 + 2πn, n ∈ ℤ".
+    QString Reading() const;
+
     explicit Formula(std::shared_ptr<const Box> box);
     const std::shared_ptr<const Box>& Layout() const { return box_; }
 
@@ -56,8 +64,9 @@ Formula Typeset(const formula::Node& node, const Style& style);
 Formula Typeset(const formula::Statement& statement, const Style& style);
 Formula Typeset(const formula::Equation& equation, const Style& style);
 
-// "x = π/2 + πn;  x = ±π/3 + 2πn,  n ∈ ℤ"; a list without parameters as
-// "π/6;  5π/6"; no series as "корней нет".
+// "x = π/2 + πn;  x = ±π/3 + 2πn,  n ∈ ℤ", each series with "x =" where
+// it was written so (a list of values as "π/6;  5π/6"), the parameters after
+// the last; no series as "корней нет".
 Formula Typeset(const formula::SolutionSet& set, const Style& style);
 
 // A statement in the formula language ("sin(2*alpha) = 2*sin(alpha)*cos(alpha)").

@@ -76,7 +76,7 @@ protected:
     }
 
     static std::string Bitmap(int index) { return QtBitmap(Numbered(index)).toStdString(); }
-    static std::string Jpeg(int index) { return EncodeJpeg(Numbered(index), JpegKind::Baseline).toStdString(); }
+    static std::string Jpeg(int index) { return EncodeJpeg(Numbered(index), JpegSpace::YCbCr).toStdString(); }
 
     static void PutPicture(const std::string& path, int index) {
         Put(path, path.ends_with(".jpg") ? Jpeg(index) : Bitmap(index));

@@ -140,6 +140,55 @@ TEST(CompactBitmap, ReadsBackAsItsPalettePicture) {
     }
 }
 
+// Each formula is checked as drawn against the text its source gives: cos x =
+// √2/2 once drew its first choice as a bare "±π/4", dropping the "x =" its
+// source writes.
+TEST(ItemPicture, DrawsEveryChoiceAsItsSourceReads) {
+    EXPECT_NO_THROW(DrawItemPicture(Picture(
+        "cos(x) = sqrt(2)/2", {"x = +-pi/4", "x = +-pi/4 + pi*n", "x = +-pi/4 + 2*pi*n", "x = (-1)^n*pi/4 + pi*n"})));
+
+    const char* choices[] = {
+        "x = +-pi/4",
+        "pi/6; 5*pi/6",
+        "none",
+        "x = (-1)^(n+1)*pi/6 + pi*n; x = +-arccos(-2/3) + 2*pi*k",
+        "x = -pi/3 + (-1)^n*pi/4 + pi*n/2; x = arctg(3) -+ pi/4",
+        "alpha = 2*arctg(sqrt(3)/3 - 0.5) + 2*pi*n",
+        "t_1 = abs(pi/4)^2 + pi*n/(2*n + 1)",
+    };
+    for (const char* choice : choices) {
+        SCOPED_TRACE(choice);
+        const formula::SolutionSet set = formula::ParseSolutionSet(choice);
+        EXPECT_NO_THROW(CheckDrawnAs(mathtext::Typeset(set, {24}), formula::ToText(set, formula::Spelling::Shown), "choice"));
+    }
+}
+
+TEST(ItemPicture, AChoiceDrawnOtherwiseThanItsSourceFailsTheRender) {
+    const struct { const char* drawn; const char* source; } cases[] = {
+        {"+-pi/4", "x = +-pi/4"},                                  // the unknown dropped
+        {"x = pi/4 + 2*pi*n", "x = pi/4 + 2*pi*k"},                // another parameter
+        {"x = pi/4 + pi*n", "x = -pi/4 + pi*n"},                   // a sign lost
+        {"x = pi/4 + pi*n", "x = pi/4 + pi*n; x = pi/2 + pi*n"},   // a series lost
+        {"x = (-1)^n*pi/6 + pi*n", "x = (-1)^(n+1)*pi/6 + pi*n"},  // a piece of a power lost
+        {"x = 2*pi/3 + pi*n", "x = 2/3*pi + pi*n"},                // another fraction
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const mathtext::Formula drawn = mathtext::Typeset(formula::ParseSolutionSet(c.drawn), {24});
+        const std::string shown = formula::ToText(formula::ParseSolutionSet(c.source), formula::Spelling::Shown);
+        EXPECT_THROW(CheckDrawnAs(drawn, shown, "choice 1"), std::runtime_error);
+    }
+
+    try {
+        CheckDrawnAs(mathtext::Typeset(formula::ParseSolutionSet("+-pi/4"), {24}), "x = \u00B1\u03C0/4",
+                     "topic 1, question 2, variant 2 (topic1.txt:44): choice 1");
+        ADD_FAILURE() << "passed";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "topic 1, question 2, variant 2 (topic1.txt:44): choice 1 is drawn as "
+                                   "\"\u00B1\u03C0/4\", not as \"x = \u00B1\u03C0/4\"");
+    }
+}
+
 TEST(HandCursor, IsAWindowsCursorFileWithTheHotspotOnTheFingertip) {
     const QImage hand = DrawHand();
     ASSERT_EQ(hand.size(), QSize(32, 32));

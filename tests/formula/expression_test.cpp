@@ -135,6 +135,9 @@ TEST(Expression, SolutionSetReadsSeriesAndTheirParameters) {
     ASSERT_EQ(values.Parts.size(), 2u);
     EXPECT_TRUE(values.Parts[1].Parameters.empty());
 
+    EXPECT_TRUE(set.Parts[0].Named);
+    EXPECT_FALSE(values.Parts[0].Named) << "a value alone names no unknown";
+
     EXPECT_TRUE(ParseSolutionSet("none").Parts.empty());
     EXPECT_TRUE(ParseSolutionSet(" \xD0\xBD\xD0\xB5\xD1\x82 \xD0\xBA\xD0\xBE\xD1\x80\xD0\xBD\xD0\xB5\xD0\xB9 ").Parts.empty());
 }
@@ -157,6 +160,47 @@ TEST(Expression, SolutionSetErrorsPointIntoTheFailingSeries) {
             EXPECT_EQ(error.Column, c.column);
             EXPECT_EQ(error.Message, c.message);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The shown spelling is the text a picture of the formula must read as; the
+// input spelling reads back as the same set.
+TEST(Expression, SetsAreWrittenAsTypedAndAsShown) {
+    const struct { const char* text; const char* input; const char* shown; } cases[] = {
+        {"x = +-pi/4", "x = +-pi/4", "x = \u00B1\u03C0/4"},
+        {"x = +-pi/4 + 2*pi*n", "x = +-pi/4 + 2*pi*n", "x = \u00B1\u03C0/4 + 2\u03C0n, n \u2208 \u2124"},
+        {"x=(-1)^n*pi/6+pi*n; x=pi/2+2pi k", "x = (-1)^n*pi/6 + pi*n; x = pi/2 + 2*pi*k",
+         "x = (\u22121)^n\u03C0/6 + \u03C0n; x = \u03C0/2 + 2\u03C0k, n, k \u2208 \u2124"},
+        {"pi/6; 5*pi/6", "pi/6; 5*pi/6", "\u03C0/6; 5\u03C0/6"},
+        {"x = 0; pi", "x = 0; pi", "x = 0; \u03C0"},  // each series as written
+        {"alpha = -0.5 + pi*n", "alpha = -0.5 + pi*n", "\u03B1 = \u22120,5 + \u03C0n, n \u2208 \u2124"},
+        {"x = arctg(2) -+ pi/4", "x = arctg(2) -+ pi/4", "x = arctg(2) \u2213 \u03C0/4"},
+        {"none", "none", "\u043A\u043E\u0440\u043D\u0435\u0439 \u043D\u0435\u0442"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SolutionSet set = ParseSolutionSet(c.text);
+        EXPECT_EQ(ToText(set), c.input);
+        EXPECT_EQ(ToText(ParseSolutionSet(ToText(set))), c.input) << "writing back keeps the set";
+        EXPECT_EQ(ToText(set, Spelling::Shown), c.shown);
+    }
+}
+
+TEST(Expression, ShownSpellingWritesWhatTheTypesetterShows) {
+    const struct { const char* text; const char* shown; } cases[] = {
+        {"2*sin(x)^2 - 3*cos(x)", "2sin^2(x) \u2212 3cos(x)"},  // a function's power after its name
+        {"sqrt(3)/2 + abs(t_1)", "\u221A(3)/2 + |t_1|"},
+        {"tg(beta)\xC2\xB7" "ctg(beta)", "tg(\u03B2)\xC2\xB7" "ctg(\u03B2)"},  // a dot where one was written
+        {"x^-1 - (x - 1)", "x^(\u22121) \u2212 (x \u2212 1)"},
+        {"sqrt(x)^2", "\u221A(x)^2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ToText(ParseExpression(c.text), Spelling::Shown), c.shown);
     }
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "framework/picturefile.h"
+#include "framework/jpegdecoder.h"
 
 #include "support/systemtext.h"
 #include "support/testpictures.h"
@@ -109,7 +110,7 @@ QByteArray SkippingRunLengthBitmap() {
 
 TEST_F(PictureFiles, FailuresGiveTheFrameworkMessages) {
     Put("data/pict/text.bmp", "This is no picture at all, just some text.");
-    Put("data/pict/photo.bmp", EncodeJpeg(Quarters(), JpegKind::Baseline).toStdString());
+    Put("data/pict/photo.bmp", EncodeJpeg(Quarters(), JpegSpace::YCbCr).toStdString());
     Put("data/pict/bitmap.jpg", QtBitmap(Gradient()).toStdString());
     Put("data/pict/empty.bmp", "");
     Put("data/pict/empty.jpg", "");
@@ -141,9 +142,9 @@ TEST_F(PictureFiles, FailuresGiveTheFrameworkMessages) {
 }
 
 TEST_F(PictureFiles, PathsAndExtensionsIgnoreLetterCase) {
-    Put("Data/PICT/Velmora.JPG", EncodeJpeg(Quarters(), JpegKind::Baseline).toStdString());
+    Put("Data/PICT/Velmora.JPG", EncodeJpeg(Quarters(), JpegSpace::YCbCr).toStdString());
     Put("Data/Study/Txt.Bmp", QtBitmap(Gradient()).toStdString());
-    Put("Data/PICT/logo.JPEG", EncodeJpeg(Quarters(), JpegKind::Progressive).toStdString());
+    Put("Data/PICT/logo.JPEG", EncodeJpeg(Quarters(), JpegSpace::YCbCr, JpegScans::Progressive).toStdString());
 
     ExpectQuarters(LoadPictureFile("data\\pict\\velmora.jpg"));
     ExpectQuarters(LoadPictureFile("data\\pict\\logo.jpeg"));
@@ -184,7 +185,7 @@ TEST_F(PictureFiles, ADeviceIsRefused) {
 // Three windows load the course banner at start-up: an unchanged file loaded
 // again while its picture is still held shares it; a changed one is read anew.
 TEST_F(PictureFiles, AnUnchangedFileLoadedAgainSharesItsPicture) {
-    Put("data/pict/velmora.jpg", EncodeJpeg(Quarters(), JpegKind::Baseline).toStdString());
+    Put("data/pict/velmora.jpg", EncodeJpeg(Quarters(), JpegSpace::YCbCr).toStdString());
     const QImage first = LoadPictureFile("data\\pict\\velmora.jpg");
     const QImage second = LoadPictureFile("DATA\\PICT\\VELMORA.JPG");
     EXPECT_EQ(second.cacheKey(), first.cacheKey());
@@ -199,14 +200,14 @@ TEST_F(PictureFiles, AnUnchangedFileLoadedAgainSharesItsPicture) {
 // A picture decoded ahead is what the load gives, picture or failure, only
 // while its file is unchanged; a file changed since is decoded anew.
 TEST_F(PictureFiles, PicturesDecodedAheadAreTakenOnlyFromUnchangedFiles) {
-    Put("data/pict/logo.jpg", EncodeJpeg(Quarters(), JpegKind::Baseline).toStdString());
+    Put("data/pict/logo.jpg", EncodeJpeg(Quarters(), JpegSpace::YCbCr).toStdString());
     Put("data/spr/1.bmp", "no bitmap");
     PrefetchPictureFiles({"data\\pict\\logo.jpg", "Data\\Spr\\1.BMP", "data\\pict\\logo.png"});
     ExpectQuarters(LoadPictureFile("data\\pict\\logo.jpg"));
     EXPECT_EQ(LoadOutcome("data\\spr\\1.bmp"), NotABitmap);
     EXPECT_EQ(LoadOutcome("data\\pict\\logo.png"), "Unknown picture file extension (.png)");
 
-    Put("data/pict/velmora.jpg", EncodeJpeg(Quarters(), JpegKind::Baseline).toStdString());
+    Put("data/pict/velmora.jpg", EncodeJpeg(Quarters(), JpegSpace::YCbCr).toStdString());
     PrefetchPictureFiles({"data\\pict\\velmora.jpg"});
     QThreadPool::globalInstance()->waitForDone();
     Put("data/pict/velmora.jpg", QtBitmap(Gradient()).toStdString());  // changed before the load
@@ -215,7 +216,7 @@ TEST_F(PictureFiles, PicturesDecodedAheadAreTakenOnlyFromUnchangedFiles) {
     // Rewritten in the same number of bytes at the same time after it was
     // decoded ahead, a file counts as unchanged: the load gives what the
     // decoding ahead gave, the picture or the failure, and decodes nothing.
-    const QByteArray good = EncodeJpeg(Quarters(), JpegKind::Baseline);
+    const QByteArray good = EncodeJpeg(Quarters(), JpegSpace::YCbCr);
     QByteArray broken = good;
     broken.replace(JpegScanStart(good) + 10, 6, QByteArray("\xff\xd3\x00\xff\xd5\x17", 6));
     for (const auto& [path, before, after] : {std::tuple{"data/pict/ahead.jpg", good, broken},
@@ -246,7 +247,7 @@ TEST_F(PictureFiles, PicturesDecodedAheadAreTakenOnlyFromUnchangedFiles) {
 // a broken course banner, which three windows load at start-up, costs one
 // decoding; a file that has changed is decoded anew.
 TEST_F(PictureFiles, AnUnchangedFileThatFailedFailsAgainWithoutDecoding) {
-    const QByteArray good = EncodeJpeg(Quarters(), JpegKind::Baseline);
+    const QByteArray good = EncodeJpeg(Quarters(), JpegSpace::YCbCr);
     QByteArray broken = good;
     broken.replace(JpegScanStart(good) + 10, 6, QByteArray("\xff\xd3\x00\xff\xd5\x17", 6));
     Put("data/pict/velmora.jpg", broken.toStdString());
@@ -479,33 +480,34 @@ TEST(Bitmaps, ImpossibleHeadersAreNotValid) {
     EXPECT_EQ(DecodeOutcome(HandMadeBitmap(2, 2, 24, 0, {}, pixels), "bmp"), "decoded");
 }
 
-TEST(Jpegs, EveryKindDecodesToItsColours) {
-    const struct {
-        const char* name;
-        JpegKind kind;
-        QImage::Format format;
-    } cases[] = {
-        {"baseline", JpegKind::Baseline, QImage::Format_RGB32},
-        {"progressive", JpegKind::Progressive, QImage::Format_RGB32},
-        {"grayscale", JpegKind::Grayscale, QImage::Format_Grayscale8},
-        {"Adobe CMYK", JpegKind::AdobeCmyk, QImage::Format_RGB32},
-        {"Adobe YCCK", JpegKind::AdobeYcck, QImage::Format_RGB32},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QByteArray jpeg = EncodeJpeg(Quarters(), c.kind);
-        const QImage image = DecodePicture(jpeg, "jpg");
-        EXPECT_EQ(image.format(), c.format);
-        ExpectQuarters(image, c.kind == JpegKind::Grayscale);
-        EXPECT_EQ(PictureSize(jpeg, "jpg"), QSize(64, 48));
+const struct {
+    const char* name;
+    JpegSpace space;
+} JpegSpaces[] = {
+    {"YCbCr", JpegSpace::YCbCr},         {"RGB", JpegSpace::Rgb},
+    {"grayscale", JpegSpace::Grayscale}, {"Adobe CMYK", JpegSpace::AdobeCmyk},
+    {"Adobe YCCK", JpegSpace::AdobeYcck},
+};
+
+TEST(Jpegs, EveryColourSpaceDecodesToItsColours) {
+    for (const auto& c : JpegSpaces) {
+        for (const JpegScans scans : {JpegScans::Baseline, JpegScans::Progressive}) {
+            SCOPED_TRACE(std::string(c.name) + (scans == JpegScans::Progressive ? " progressive" : " baseline"));
+            const bool gray = c.space == JpegSpace::Grayscale;
+            const QByteArray jpeg = EncodeJpeg(Quarters(), c.space, scans);
+            const QImage image = DecodePicture(jpeg, "jpg");
+            EXPECT_EQ(image.format(), gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+            ExpectQuarters(image, gray);
+            EXPECT_EQ(PictureSize(jpeg, "jpg"), QSize(64, 48));
+        }
     }
 }
 
 // libjpeg's warnings about short or broken data fail the picture as its
 // errors do, so no grey-filled or partial picture comes out.
 TEST(Jpegs, TruncatedAndCorruptJpegsFail) {
-    for (const JpegKind kind : {JpegKind::Baseline, JpegKind::Progressive}) {
-        const QByteArray jpeg = EncodeJpeg(Quarters(), kind);
+    for (const JpegScans scans : {JpegScans::Baseline, JpegScans::Progressive}) {
+        const QByteArray jpeg = EncodeJpeg(Quarters(), JpegSpace::YCbCr, scans);
         const qsizetype scan = JpegScanStart(jpeg);
         for (const qsizetype cut : {qsizetype(20), scan + 1, jpeg.size() / 2, jpeg.size() - 2}) {
             SCOPED_TRACE("cut to " + std::to_string(cut) + " of " + std::to_string(jpeg.size()));
@@ -520,7 +522,7 @@ TEST(Jpegs, TruncatedAndCorruptJpegsFail) {
 }
 
 TEST(Jpegs, OversizedHeadersFailBeforeDecoding) {
-    const QByteArray jpeg = EncodeJpeg(Quarters(), JpegKind::Progressive);
+    const QByteArray jpeg = EncodeJpeg(Quarters(), JpegSpace::YCbCr, JpegScans::Progressive);
     for (const QSize size : {QSize(65500, 65500), QSize(8193, 8192)}) {
         SCOPED_TRACE(size.width());
         const QByteArray huge = WithJpegSize(jpeg, size.width(), size.height());
@@ -532,23 +534,42 @@ TEST(Jpegs, OversizedHeadersFailBeforeDecoding) {
 // Each scan costs a pass over the whole picture, so a file of a few kilobytes
 // per thousand scans could keep the decoder busy for minutes on a large one.
 TEST(Jpegs, ThousandsOfScansFail) {
-    EXPECT_EQ(DecodeOutcome(EncodeJpeg(Quarters(), JpegKind::ScanPerBit), "jpg"), JpegError(JERR_BAD_PROGRESSION));
+    EXPECT_EQ(DecodeOutcome(EncodeJpeg(Quarters(), JpegSpace::YCbCr, JpegScans::ScanPerBit), "jpg"), JpegError(JERR_BAD_PROGRESSION));
 }
 
 // The work is the scans times the blocks they cover: 704 one-bit scans are
 // nothing on a small picture, but over a large one they fail before they are
 // decoded, while the usual progression of the same picture decodes.
 TEST(Jpegs, ManyScansOverALargePictureFail) {
-    ExpectQuarters(DecodePicture(EncodeJpeg(Quarters(), JpegKind::GrayscaleScanPerBit), "jpg"), true);
+    ExpectQuarters(DecodePicture(EncodeJpeg(Quarters(), JpegSpace::Grayscale, JpegScans::ScanPerBit), "jpg"), true);
 
     QImage large(1280, 1280, QImage::Format_RGB32);
     large.fill(Qt::gray);
-    EXPECT_EQ(DecodeOutcome(EncodeJpeg(large, JpegKind::GrayscaleScanPerBit), "jpg"), JpegError(JERR_BAD_PROGRESSION));
-    EXPECT_EQ(DecodeOutcome(EncodeJpeg(large, JpegKind::Progressive), "jpg"), "decoded");
+    EXPECT_EQ(DecodeOutcome(EncodeJpeg(large, JpegSpace::Grayscale, JpegScans::ScanPerBit), "jpg"), JpegError(JERR_BAD_PROGRESSION));
+    EXPECT_EQ(DecodeOutcome(EncodeJpeg(large, JpegSpace::YCbCr, JpegScans::Progressive), "jpg"), "decoded");
+}
+
+// The bound follows the picture's blocks: libjpeg's standard progression (what
+// cjpeg -progressive and ImageMagick write) of every colour space passes at the
+// largest picture sizes, in any shape, with room for twice its scans, while a
+// script of ten times its scans fails. Counted from the encoder's script, so
+// no 64-megapixel picture is encoded.
+TEST(Jpegs, StandardProgressionsFitTheWorkBoundAtTheLargestSizes) {
+    for (const auto& c : JpegSpaces) {
+        for (const QSize size : {QSize(8192, 8192), QSize(8000, 6000), QSize(65500, 1024), QSize(1023, 65500)}) {
+            ASSERT_LE(qint64(size.width()) * size.height(), MaxPicturePixels);
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(size.width()) + " x " + std::to_string(size.height()));
+            const ScanScript script = StandardProgression(c.space, size.width(), size.height());
+            qint64 work = 0;
+            for (const qint64 blocks : script.ScanBlocks) work += blocks;
+            EXPECT_LE(2 * work, MaxScanBlocks(script.PictureBlocks));
+            EXPECT_GT(10 * work, MaxScanBlocks(script.PictureBlocks));
+        }
+    }
 }
 
 TEST(Pictures, FormatsInMemoryFollowTheExtensionRule) {
-    const QByteArray jpeg = EncodeJpeg(Quarters(), JpegKind::Baseline);
+    const QByteArray jpeg = EncodeJpeg(Quarters(), JpegSpace::YCbCr);
     ExpectQuarters(DecodePicture(jpeg, "JPEG"));
     EXPECT_EQ(DecodeOutcome(jpeg, "png"), "Unknown picture file extension (.png)");
     EXPECT_THROW(PictureSize(jpeg, "gif"), PictureError);

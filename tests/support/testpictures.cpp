@@ -18,25 +18,24 @@ namespace {
 void Append16(QByteArray& bytes, quint16 value) { AppendLittleEndian(bytes, value); }
 void Append32(QByteArray& bytes, quint32 value) { AppendLittleEndian(bytes, value); }
 
-// One row of libjpeg input for the kind: gray bytes, RGB triples, or the four
+bool IsCmyk(JpegSpace space) { return space == JpegSpace::AdobeCmyk || space == JpegSpace::AdobeYcck; }
+
+// One row of libjpeg input for the space: gray bytes, RGB triples, or the four
 // inverted inks Adobe writes (0 is full ink).
-std::vector<JSAMPLE> InputRow(const QImage& image, int y, JpegKind kind) {
+std::vector<JSAMPLE> InputRow(const QImage& image, int y, JpegSpace space) {
     std::vector<JSAMPLE> row;
     for (int x = 0; x < image.width(); ++x) {
         const QRgb pixel = image.pixel(x, y);
         const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
-        switch (kind) {
-        case JpegKind::Grayscale:
-        case JpegKind::GrayscaleScanPerBit: row.push_back(static_cast<JSAMPLE>(qGray(pixel))); break;
-        case JpegKind::AdobeCmyk:
-        case JpegKind::AdobeYcck: {
+        if (space == JpegSpace::Grayscale) {
+            row.push_back(static_cast<JSAMPLE>(qGray(pixel)));
+        } else if (IsCmyk(space)) {
             const int keyLeft = std::max({r, g, b});  // 255 minus the black ink
             const auto ink = [keyLeft](int channel) { return keyLeft ? channel * 255 / keyLeft : 255; };
             row.insert(row.end(), {static_cast<JSAMPLE>(ink(r)), static_cast<JSAMPLE>(ink(g)),
                                    static_cast<JSAMPLE>(ink(b)), static_cast<JSAMPLE>(keyLeft)});
-            break;
-        }
-        default: row.insert(row.end(), {static_cast<JSAMPLE>(r), static_cast<JSAMPLE>(g), static_cast<JSAMPLE>(b)});
+        } else {
+            row.insert(row.end(), {static_cast<JSAMPLE>(r), static_cast<JSAMPLE>(g), static_cast<JSAMPLE>(b)});
         }
     }
     return row;
@@ -57,6 +56,18 @@ std::vector<jpeg_scan_info> ScanPerBitScript(int components) {
         }
     }
     return scans;
+}
+
+// What libjpeg is given for a picture of the size stored in the space.
+pictures::JpegInput InputOf(JpegSpace space, QSize size) {
+    const bool gray = space == JpegSpace::Grayscale;
+    return {size, gray ? 1 : IsCmyk(space) ? 4 : 3, gray ? JCS_GRAYSCALE : IsCmyk(space) ? JCS_CMYK : JCS_RGB};
+}
+
+// The colour space stored where it is not libjpeg's default for the input.
+void Store(jpeg_compress_struct& info, JpegSpace space) {
+    if (space == JpegSpace::Rgb) jpeg_set_colorspace(&info, JCS_RGB);
+    if (space == JpegSpace::AdobeYcck) jpeg_set_colorspace(&info, JCS_YCCK);
 }
 
 }  // namespace
@@ -110,26 +121,65 @@ QByteArray PaddedRunLengthBitmap(const QImage& indexed) {
     return HandMadeBitmap(width, indexed.height(), 8, 1, indexed.colorTable(), stream);
 }
 
-QByteArray EncodeJpeg(const QImage& image, JpegKind kind) {
-    const bool gray = kind == JpegKind::Grayscale || kind == JpegKind::GrayscaleScanPerBit;
-    const bool cmyk = kind == JpegKind::AdobeCmyk || kind == JpegKind::AdobeYcck;
-    const int components = gray ? 1 : cmyk ? 4 : 3;
-    const std::vector<jpeg_scan_info> scans = ScanPerBitScript(components);
+QByteArray EncodeJpeg(const QImage& image, JpegSpace space, JpegScans scans) {
+    const std::vector<jpeg_scan_info> perBit = ScanPerBitScript(InputOf(space, image.size()).Components);
     std::vector<JSAMPLE> row;
     return pictures::EncodeJpeg(
-        {image.size(), components, gray ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB}, 95,
+        InputOf(space, image.size()), 95,
         [&](int y) {
-            row = InputRow(image, y, kind);
+            row = InputRow(image, y, space);
             return row.data();
         },
         [&](jpeg_compress_struct& info) {
-            if (kind == JpegKind::AdobeYcck) jpeg_set_colorspace(&info, JCS_YCCK);
-            if (kind == JpegKind::Progressive) jpeg_simple_progression(&info);
-            if (kind == JpegKind::ScanPerBit || kind == JpegKind::GrayscaleScanPerBit) {
-                info.scan_info = scans.data();
-                info.num_scans = static_cast<int>(scans.size());
+            Store(info, space);
+            if (scans == JpegScans::Progressive) jpeg_simple_progression(&info);
+            if (scans == JpegScans::ScanPerBit) {
+                info.scan_info = perBit.data();
+                info.num_scans = static_cast<int>(perBit.size());
             }
         });
+}
+
+ScanScript StandardProgression(JpegSpace space, int width, int height) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    const pictures::JpegInput input = InputOf(space, {width, height});
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = input.Components;
+    info.in_color_space = input.ColorSpace;
+    jpeg_set_defaults(&info);
+    Store(info, space);
+    jpeg_simple_progression(&info);
+
+    // Each component's blocks, as libjpeg counts them from the sampling.
+    int maxH = 1, maxV = 1;
+    for (int i = 0; i < info.num_components; ++i) {
+        maxH = std::max(maxH, info.comp_info[i].h_samp_factor);
+        maxV = std::max(maxV, info.comp_info[i].v_samp_factor);
+    }
+    const auto blocks = [](qint64 pixels, int factor, int maxFactor) {
+        return (pixels * factor + maxFactor * DCTSIZE - 1) / (maxFactor * DCTSIZE);
+    };
+    std::vector<qint64> componentBlocks;
+    for (int i = 0; i < info.num_components; ++i) {
+        const jpeg_component_info& component = info.comp_info[i];
+        componentBlocks.push_back(blocks(width, component.h_samp_factor, maxH) *
+                                  blocks(height, component.v_samp_factor, maxV));
+    }
+
+    ScanScript script;
+    for (const qint64 each : componentBlocks) script.PictureBlocks += each;
+    for (int s = 0; s < info.num_scans; ++s) {
+        const jpeg_scan_info& scan = info.scan_info[s];
+        qint64 covered = 0;
+        for (int i = 0; i < scan.comps_in_scan; ++i) covered += componentBlocks[scan.component_index[i]];
+        script.ScanBlocks.push_back(covered);
+    }
+    jpeg_destroy_compress(&info);
+    return script;
 }
 
 namespace {

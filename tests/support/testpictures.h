@@ -34,13 +34,29 @@ QByteArray HandMadeBitmap(qint32 width, qint32 height, quint16 bitCount, quint32
 // the bitmap.
 QByteArray PaddedRunLengthBitmap(const QImage& indexed);
 
-enum class JpegKind { Baseline, Progressive, Grayscale, AdobeCmyk, AdobeYcck, ScanPerBit, GrayscaleScanPerBit };
+// The colour space a test JPEG stores: YCbCr (libjpeg's default, chroma at
+// half size), RGB (as cjpeg -rgb writes it), the image's gray values, or
+// inverted inks as Adobe's programs store CMYK and YCCK.
+enum class JpegSpace { YCbCr, Rgb, Grayscale, AdobeCmyk, AdobeYcck };
 
-// The image encoded with libjpeg. Grayscale takes the image's gray values;
-// the Adobe kinds store inverted inks as Adobe's programs do. ScanPerBit is
-// a valid progressive JPEG that sends every bit of every coefficient of every
-// component in a scan of its own: thousands of scans (704 in grayscale).
-QByteArray EncodeJpeg(const QImage& image, JpegKind kind);
+// Its scans: one baseline scan; libjpeg's standard progression
+// (jpeg_simple_progression, as cjpeg -progressive and ImageMagick write it);
+// or a valid progression that sends every bit of every coefficient of every
+// component in a scan of its own, hundreds of scans a component (704 in
+// grayscale).
+enum class JpegScans { Baseline, Progressive, ScanPerBit };
+
+// The image encoded with libjpeg.
+QByteArray EncodeJpeg(const QImage& image, JpegSpace space, JpegScans scans = JpegScans::Baseline);
+
+// The blocks libjpeg's standard progression covers in a picture of the size,
+// scan by scan, found from the encoder's own scan script and sampling without
+// encoding anything, beside the blocks of all components together.
+struct ScanScript {
+    std::vector<qint64> ScanBlocks;
+    qint64 PictureBlocks = 0;
+};
+ScanScript StandardProgression(JpegSpace space, int width, int height);
 
 // The bytes with the image size in the JPEG frame header (SOF) replaced.
 QByteArray WithJpegSize(QByteArray jpeg, int width, int height);

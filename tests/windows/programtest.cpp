@@ -30,7 +30,7 @@ void ProgramTest::PutPicture(const std::string& path, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(30, 90, 200));
     const bool jpeg = path.size() > 4 && path.substr(path.size() - 4) == ".jpg";
-    const QByteArray bytes = jpeg ? EncodeJpeg(image, JpegKind::Baseline) : QtBitmap(image);
+    const QByteArray bytes = jpeg ? EncodeJpeg(image, JpegSpace::YCbCr) : QtBitmap(image);
     Put(path, bytes.toStdString());
 }
 

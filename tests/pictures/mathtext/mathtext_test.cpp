@@ -106,6 +106,35 @@ TEST(MathText, RussianConventions) {
     EXPECT_LT(Expression("alpha").Width(), Expression("a*l*p*h*a").Width() / 2);
 }
 
+// The reading is what the pieces drawn show, in order: a series written with
+// its unknown shows it, a value alone does not.
+TEST(MathText, ReadingFollowsWhatIsDrawn) {
+    const struct { const char* set; const char* reading; } sets[] = {
+        {"x = +-pi/4", "x = \u00B1\u03C0/4"},
+        {"x = +-pi/4 + 2*pi*n", "x = \u00B1\u03C0/4 + 2\u03C0n, n \u2208 \u2124"},
+        {"pi/6; 5*pi/6", "\u03C0/6; 5\u03C0/6"},
+        {"x = (-1)^n*pi/6 + pi*n; x = pi/2 + 2*pi*k",
+         "x = (\u22121)^n \u03C0/6 + \u03C0n; x = \u03C0/2 + 2\u03C0k, n, k \u2208 \u2124"},
+        {"none", "\u043A\u043E\u0440\u043D\u0435\u0439 \u043D\u0435\u0442"},
+    };
+    for (const auto& c : sets) {
+        SCOPED_TRACE(c.set);
+        EXPECT_EQ(Typeset(formula::ParseSolutionSet(c.set), Style{24}).Reading().toStdString(), c.reading);
+    }
+
+    const struct { const char* statement; const char* reading; } statements[] = {
+        {"2*sin(x)^2 - 3*cos(x) + 1 = 0", "2 sin^2 x \u2212 3 cos x + 1 = 0"},
+        {"sin(alpha/2) = +-sqrt((1 - cos(alpha))/2)", "sin \u03B1/2 = \u00B1\u221A((1 \u2212 cos \u03B1)/2)"},
+        {"abs(t_1) <= 0.5", "|t_1| \u2264 0,5"},
+        {"tg(x + pi/4)\xC2\xB7" "2 = 1", "tg(x + \u03C0/4)\u00B72 = 1"},
+    };
+    for (const auto& c : statements) {
+        SCOPED_TRACE(c.statement);
+        EXPECT_EQ(Statement(c.statement).Reading().toStdString(), c.reading);
+    }
+    EXPECT_EQ(Column({Expression("x"), Expression("y")}).Reading().toStdString(), "x\ny");
+}
+
 TEST(MathText, ParagraphWrapsWordsAndFormulas) {
     const QString markup = QStringLiteral(
         "Пусть $t = sin(x)$, где $-1 <= t <= 1$. Тогда уравнение примет вид $2*t^2 - 3*t + 1 = 0$, "
