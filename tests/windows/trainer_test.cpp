@@ -1,6 +1,7 @@
 #include "programtest.h"
 
 #include "exercise/trainer.h"
+#include "framework/picturefile.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -143,6 +144,23 @@ TEST_F(Trainer, ASeriesOfTopic7RunsFromItsButtonToTheEndMessage) {
     EXPECT_EQ(ShownWidth(), QuestionWidth(6, 1)) << "no picture after the end";
     EXPECT_EQ(StateFiles(), "1 1|6|7") << "the running position is never written back";
     EXPECT_EQ(Pros->Caption(), "Pros");
+}
+
+// Each question drawn has the pictures its answer can lead to decoded ahead,
+// in place of those the question before could lead to: however long the
+// series, no more wait decoded.
+TEST_F(Trainer, OnlyThePicturesTheQuestionCanLeadToWaitDecodedAhead) {
+    PutTrainerTopic(7, Topic7Answers);
+    OpenTopicWindow();
+    Click(Tr->SpeedButton9);
+    const char* const answers[] = {"2", "3", "1", "3", "4", "1"};  // all right but the second
+    for (const char* answer : answers) {
+        SCOPED_TRACE(TrainerSeries.QuestionNo + "." + TrainerSeries.VariantNo);
+        QApplication::processEvents();  // the decoding ahead starts once the question is drawn
+        EXPECT_EQ(CountDecodingAhead().Pending, NextPicturePaths().size());
+        PickAnswer(answer);
+        PressCheck();
+    }
 }
 
 TEST_F(Trainer, TheWrongAnswerDialogIgnoresEnterAndEscAndBlocksTheQuestionWindow) {
