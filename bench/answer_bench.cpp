@@ -13,8 +13,6 @@
 #include "windows/programwindows.h"
 
 #include <QTest>
-#include <QThread>
-#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -55,9 +53,8 @@ void AnswerStep_Program(benchmark::State& state) {
         Pros->ComboBox1->SetText(QString::fromStdString(right));
         PaintWatch drawn(Pros->Image1);
         // The pupil reads the question before answering: what the program
-        // does meanwhile in the background is done by the click. (Not
-        // waitForDone, which would end the pool's threads.)
-        while (QThreadPool::globalInstance()->activeThreadCount() > 0) QThread::usleep(50);
+        // does meanwhile in the background is done by the click.
+        WaitForPicturesDecodedAhead();
         state.ResumeTiming();
 
         CheckAndDraw(drawn);

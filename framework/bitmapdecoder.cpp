@@ -277,8 +277,8 @@ private:
 // An uncompressed 24-bit bitmap, its rows taken a few at a time as they come,
 // so that the file's bytes are never held whole, into a picture of three bytes
 // a pixel like the bitmap's own (red first, as Qt draws fastest). Gives
-// nothing when the data ends early.
-std::optional<QImage> DecodeTrueColour(ByteStream& stream, const Layout& layout) {
+// nothing when the data ends early; stops between the rows once stop is set.
+std::optional<QImage> DecodeTrueColour(ByteStream& stream, const Layout& layout, const StopFlag* stop = nullptr) {
     const int width = layout.Size.width();
     const int height = layout.Size.height();
     QImage image(width, height, QImage::Format_RGB888);
@@ -288,6 +288,7 @@ std::optional<QImage> DecodeTrueColour(ByteStream& stream, const Layout& layout)
     std::vector<uchar> rows(rowBytes * rowsAtOnce);
     const bool topDown = layout.Info.Height < 0;
     for (int first = 0; first < height; first += rowsAtOnce) {
+        if (StopAsked(stop)) throw DecodingStopped();
         const int count = std::min(rowsAtOnce, height - first);
         if (!stream.Take(rows.data(), rowBytes * count)) return std::nullopt;
         // The bitmap's blue-first pixels turned red-first by Qt's own routine,
@@ -319,7 +320,7 @@ QImage DecodeBitmap(const QByteArray& bytes) {
     return *std::move(image);
 }
 
-QImage DecodeBitmapFile(FileReader& file, qsizetype maxBytes) {
+QImage DecodeBitmapFile(FileReader& file, qsizetype maxBytes, const StopFlag* stop) {
     constexpr qsizetype HeadBytes = 4096;  // more than a bitmap's headers
     QByteArray bytes;
     file.ReadOn(bytes, std::min(HeadBytes, maxBytes));
@@ -327,7 +328,7 @@ QImage DecodeBitmapFile(FileReader& file, qsizetype maxBytes) {
     if (!layout || layout->PixelStart + layout->PixelBytes > quint64(maxBytes)) Fail();
     if (IsPlainTrueColour(layout->Info)) {
         ByteStream stream(bytes, &file);
-        std::optional<QImage> image = DecodeTrueColour(stream, *layout);
+        std::optional<QImage> image = DecodeTrueColour(stream, *layout, stop);
         if (!image) Fail();
         return *std::move(image);
     }

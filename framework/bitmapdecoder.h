@@ -7,6 +7,8 @@
 // Every failure is "Bitmap image is not valid".
 #pragma once
 
+#include "framework/stopflag.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -20,8 +22,9 @@ QImage DecodeBitmap(const QByteArray& bytes);
 // bitmap its headers describe; one that would take more than maxBytes fails
 // before more than its headers are read. An uncompressed 24-bit bitmap is
 // turned into its picture a few rows at a time, so the file is never held
-// whole. Throws PictureError.
-QImage DecodeBitmapFile(FileReader& file, qsizetype maxBytes);
+// whole, and stops between them once stop is set. Throws PictureError, or
+// DecodingStopped.
+QImage DecodeBitmapFile(FileReader& file, qsizetype maxBytes, const StopFlag* stop = nullptr);
 
 // The bitmap's width and height from its checked headers. Throws PictureError.
 QSize BitmapSize(const QByteArray& bytes);

@@ -182,3 +182,34 @@ QByteArray ReadFileBytes(const std::string& native, qsizetype maxBytes, const He
     file.ReadOn(bytes, maxBytes);
     return bytes;
 }
+
+#ifdef _WIN32
+// Opened for its attributes alone, which a program holding the file open
+// without sharing does not forbid.
+std::optional<FileIdentity> IdentityOf(const std::string& nativePath) {
+    const Handle handle = CreateFileA(nativePath.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == NoHandle) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO basic{};
+    const bool known = GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+                       GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) &&
+                       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(handle);
+    if (!known) return std::nullopt;
+    const auto joined = [](DWORD high, DWORD low) { return (quint64(high) << 32) | low; };
+    return FileIdentity{info.dwVolumeSerialNumber, joined(info.nFileIndexHigh, info.nFileIndexLow),
+                        qint64(joined(info.nFileSizeHigh, info.nFileSizeLow)),
+                        qint64(joined(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)),
+                        qint64(basic.ChangeTime.QuadPart)};
+}
+#else
+std::optional<FileIdentity> IdentityOf(const std::string& nativePath) {
+    struct stat info {};
+    if (::stat(nativePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    const auto nanoseconds = [](const timespec& time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec; };
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size), nanoseconds(info.st_mtim),
+                        nanoseconds(info.st_ctim)};
+}
+#endif

@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // Judges a file by its first HeadBytes bytes: BytesWanted gives how many bytes
@@ -57,3 +58,25 @@ private:
 // file \"<absolute native path>\". <system text>" when the file cannot be
 // opened or read (a folder, for instance).
 QByteArray ReadFileBytes(const std::string& nativePath, qsizetype maxBytes, const HeadJudge& judge = {});
+
+// What tells a file apart from another file, and from itself before a change:
+// the file the system knows (its volume and number), its size, the time it
+// was last written and the time anything about it last changed. A file moved
+// over another under its name is another file number; one rewritten in place
+// gets a new change time, which the system sets on every change and which
+// cannot be set back, unlike the time it was written. (Linux: st_dev, st_ino,
+// st_size, st_mtim, st_ctim; Windows: the volume serial number, the file
+// index, the size, the last write time and the change time.)
+struct FileIdentity {
+    quint64 Volume = 0;
+    quint64 Number = 0;
+    qint64 Size = 0;
+    qint64 Written = 0;
+    qint64 Changed = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at a native path now; nothing when there is no
+// file there (nothing at all, a folder, a device) or it cannot be looked at.
+std::optional<FileIdentity> IdentityOf(const std::string& nativePath);

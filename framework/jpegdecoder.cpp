@@ -47,11 +47,14 @@ void OnMessage(j_common_ptr info, int level) {
 
 void DropMessage(j_common_ptr) {}
 
-// The decoding work so far, kept beside libjpeg's progress hook.
+// The decoding work so far, kept beside libjpeg's progress hook, and whether
+// to stop it.
 struct WorkMonitor {
     jpeg_progress_mgr Base;  // first, so libjpeg's pointer to it points to the whole
     int CountedScans = 0;
     qint64 ScanBlocks = 0;
+    const StopFlag* Stop = nullptr;
+    bool Stopped = false;
 };
 
 qint64 BlocksOfScan(const jpeg_decompress_struct& info) {
@@ -69,10 +72,14 @@ qint64 BlocksOfPicture(const jpeg_decompress_struct& info) {
 }
 
 // libjpeg calls this before each step of input, so a new scan is counted
-// before any of its data is decoded.
+// before any of its data is decoded, and before each batch of rows put out.
 void CheckWork(j_common_ptr common) {
     const auto& info = *reinterpret_cast<j_decompress_ptr>(common);
     auto& work = *reinterpret_cast<WorkMonitor*>(common->progress);
+    if (StopAsked(work.Stop)) {
+        work.Stopped = true;
+        EscapeToGuard(common);
+    }
     if (work.CountedScans == info.input_scan_number) return;
     work.CountedScans = info.input_scan_number;
     work.ScanBlocks += BlocksOfScan(info);
@@ -85,7 +92,8 @@ void CheckWork(j_common_ptr common) {
 // One libjpeg decompression of bytes in memory, destroyed on every way out.
 class Decompressor {
 public:
-    Decompressor() {
+    explicit Decompressor(const StopFlag* stop = nullptr) {
+        work_.Stop = stop;
         info_.err = jpeg_std_error(&errors_.Base);
         errors_.Base.error_exit = EscapeToGuard;
         errors_.Base.emit_message = OnMessage;
@@ -113,11 +121,15 @@ public:
     jpeg_decompress_struct& Info() { return info_; }
 
     // Runs libjpeg calls; a libjpeg error or warning inside them becomes a
-    // PictureError with its message code. step must hold no object that needs
-    // destroying, since a failure leaves it by longjmp.
+    // PictureError with its message code, a stop DecodingStopped. step must
+    // hold no object that needs destroying, since a failure leaves it by
+    // longjmp.
     template <typename Step>
     void Guarded(Step&& step) {
-        if (SET_ESCAPE(errors_.Escape)) Fail(errors_.Base.msg_code);
+        if (SET_ESCAPE(errors_.Escape)) {
+            if (work_.Stopped) throw DecodingStopped();
+            Fail(errors_.Base.msg_code);
+        }
         step();
     }
 
@@ -179,8 +191,8 @@ qint64 MaxScanBlocks(qint64 pictureBlocks) {
     return std::max(AlwaysAllowed, Headroom * StandardVisits * pictureBlocks);
 }
 
-QImage DecodeJpeg(const QByteArray& bytes) {
-    Decompressor jpeg;
+QImage DecodeJpeg(const QByteArray& bytes, const StopFlag* stop) {
+    Decompressor jpeg(stop);
     jpeg.ReadHeader(bytes);
     jpeg_decompress_struct& info = jpeg.Info();
     if (qint64(info.image_width) * info.image_height > MaxPicturePixels) Fail(JERR_IMAGE_TOO_BIG);

@@ -5,14 +5,16 @@
 // would take too long to decode (JERR_BAD_PROGRESSION).
 #pragma once
 
+#include "framework/stopflag.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 
 // Decodes a whole JPEG file's bytes (baseline or progressive; YCbCr, RGB,
 // grayscale, CMYK or YCCK) into Format_RGB32, or Format_Grayscale8 for a
-// grayscale JPEG. Throws PictureError.
-QImage DecodeJpeg(const QByteArray& bytes);
+// grayscale JPEG. Throws PictureError, or DecodingStopped once stop is set.
+QImage DecodeJpeg(const QByteArray& bytes, const StopFlag* stop = nullptr);
 
 // The size the JPEG header gives. Throws PictureError.
 QSize JpegSize(const QByteArray& bytes);

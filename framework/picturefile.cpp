@@ -7,7 +7,7 @@
 
 #include "exercise/datafiles.h"
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -62,18 +64,18 @@ QImage Decode(const QByteArray& bytes, PictureKind kind) {
 // A file whose first bytes start no picture of its kind fails with the
 // decoder's message before the rest is read, so even a huge one costs next to
 // nothing: a bitmap's headers tell how many bytes it takes, a JPEG is read up
-// to MaxFileBytes.
-QImage DecodeFile(const std::string& native, PictureKind kind) {
+// to MaxFileBytes. Throws DecodingStopped once stop is set.
+QImage DecodeFile(const std::string& native, PictureKind kind, const StopFlag* stop = nullptr) {
     if (kind == PictureKind::Bitmap) {
         FileReader file(native);
-        return DecodeBitmapFile(file, MaxFileBytes);
+        return DecodeBitmapFile(file, MaxFileBytes, stop);
     }
     constexpr qsizetype HeadBytes = 4096;
     const HeadJudge judge{HeadBytes, [](const QByteArray& head) {
                               CheckJpegStart(head);
                               return MaxFileBytes;
                           }};
-    return DecodeJpeg(ReadFileBytes(native, MaxFileBytes, judge));
+    return DecodeJpeg(ReadFileBytes(native, MaxFileBytes, judge), stop);
 }
 
 // The name a file is known by: its full path, in small letters where the file
@@ -87,18 +89,13 @@ QString FileKey(const QFileInfo& file) {
 #endif
 }
 
-// What decoding an unchanged file gave: its picture while some control still
-// holds it, or the message it failed with.
+// What decoding a file gave while it was the file identified: its picture
+// while some control still holds it, or the message it failed with.
 struct LoadedPicture {
     QString key;
-    qint64 size;
-    QDateTime modified;
+    FileIdentity identity;
     QImage image;
     std::optional<std::string> failure;
-
-    bool IsOf(const QFileInfo& file) const {
-        return key == FileKey(file) && size == file.size() && modified == file.lastModified();
-    }
 };
 
 // The same unchanged file loaded again (the course banner, which three windows
@@ -112,52 +109,120 @@ std::vector<LoadedPicture>& LoadedPictures() {
 }
 
 // Keeps what decoding the file gave, in place of what an older version of it gave.
-void Remember(std::vector<LoadedPicture>& loaded, const QFileInfo& file, const QImage& image,
-              std::optional<std::string> failure) {
-    const QString key = FileKey(file);
+void Remember(std::vector<LoadedPicture>& loaded, const QString& key, const FileIdentity& identity,
+              const QImage& image, std::optional<std::string> failure) {
     std::erase_if(loaded, [&](const LoadedPicture& picture) { return picture.key == key; });
-    loaded.push_back({key, file.size(), file.lastModified(), image, std::move(failure)});
+    loaded.push_back({key, identity, image, std::move(failure)});
 }
 
-// A file being decoded ahead of its load, on a thread of Qt's pool. The
-// worker notes what the file was before it reads it, the same way a load
-// does, and the load takes the picture only if the file is still that file.
+// A file decoded ahead of its load. A thread decoding ahead decodes it only if
+// it begins before a load or a drop withdraws the file: a load never waits
+// for a decoding that has not begun (the threads may be busy with other files,
+// or the system may have refused to start them), but decodes the file itself.
 struct PrefetchedPicture {
-    QString path;  // absolute, read by the worker
-    QString key;   // FileKey of path
-    // Written by the worker before it reads the file; read once decoded is ready.
-    bool isFile = false;
-    qint64 size = 0;
-    QDateTime modified;
+    enum class Claim { Open, Decoding, Withdrawn };
+
+    QString key;         // FileKey of native
+    std::string native;  // absolute, so that the file meant is read whatever the working folder is by then
+    PictureKind kind;
+    Claim claim = Claim::Open;  // guarded by DecodingAhead::mutex
+    StopFlag stop{false};       // set when the picture is dropped while it is being decoded
+    // Written before decoded is ready: the file as it was before it was read;
+    // nothing when there was no file, or when it could not be opened, since it
+    // may open by the time of the load.
+    std::optional<FileIdentity> identity;
     std::promise<QImage> promise;
     std::future<QImage> decoded = promise.get_future();
+};
 
-    bool IsOf(const QFileInfo& file) const {
-        return isFile && key == FileKey(file) && size == file.size() && modified == file.lastModified();
+using PrefetchedPictures = std::vector<std::shared_ptr<PrefetchedPicture>>;
+
+void StopDecodingAhead();
+
+// The pictures decoded ahead and the threads that decode them, of the
+// program's own: Qt's pool serves Qt's smooth scaling too, which the main
+// thread waits for while it draws. Two threads: the two pictures an answer
+// can lead to at once, and at start-up two pictures at a time beside the
+// windows being built.
+struct DecodingAhead {
+    QThreadPool pool;
+    PrefetchedPictures pending;  // neither taken by a load nor dropped; only the main thread touches the list
+    std::mutex mutex;            // guards every picture's claim and the counts below
+    std::condition_variable idle;
+    int decoding = 0;   // pictures being decoded now
+    int completed = 0;  // decodings run to their end, to a picture or a failure
+
+    DecodingAhead() {
+        pool.setMaxThreadCount(2);
+        qAddPostRoutine(StopDecodingAhead);  // as the application object goes
     }
 };
 
-// The files being decoded ahead, latest last; only the main thread touches the list.
-std::vector<std::shared_ptr<PrefetchedPicture>>& Prefetched() {
-    static std::vector<std::shared_ptr<PrefetchedPicture>> prefetched;
-    return prefetched;
+// Never destroyed: QThreadPool's destructor waits for every thread it tried to
+// start, one that the system refused to start included, and so for ever.
+// StopDecodingAhead waits at the end for the decoding under way instead.
+DecodingAhead& Ahead() {
+    static DecodingAhead* const ahead = new DecodingAhead;
+    return *ahead;
 }
 
-// More are not kept: a prefetched picture that no window asked for is dropped
-// once newer ones come.
-constexpr std::size_t MaxPrefetched = 8;
+// Withdraws the file from the threads decoding ahead unless its decoding has
+// begun; true if withdrawn, false if a thread has it.
+bool Withdraw(PrefetchedPicture& picture) {
+    const std::lock_guard lock(Ahead().mutex);
+    if (picture.claim == PrefetchedPicture::Claim::Open) picture.claim = PrefetchedPicture::Claim::Withdrawn;
+    return picture.claim == PrefetchedPicture::Claim::Withdrawn;
+}
 
-// The decoding of file started ahead, if it is of the file as it is now:
-// waits for it and gives it, to be taken with get(); else an invalid future.
-std::future<QImage> TakePrefetched(const QFileInfo& file) {
-    auto& prefetched = Prefetched();
-    const auto found = std::ranges::find_if(
-        prefetched, [&, key = FileKey(file)](const auto& picture) { return picture->key == key; });
-    if (found == prefetched.end()) return {};
-    const std::shared_ptr<PrefetchedPicture> picture = *found;
-    prefetched.erase(found);
+// A picture no load will take: its decoding never begins, or stops.
+void Drop(PrefetchedPicture& picture) {
+    if (!Withdraw(picture)) picture.stop = true;
+}
+
+// On a thread decoding ahead.
+void DecodeAhead(PrefetchedPicture& picture) {
+    DecodingAhead& ahead = Ahead();
+    {
+        const std::lock_guard lock(ahead.mutex);
+        if (picture.claim != PrefetchedPicture::Claim::Open) return;
+        picture.claim = PrefetchedPicture::Claim::Decoding;
+        ++ahead.decoding;
+    }
+    bool completed = true;
+    try {
+        picture.identity = IdentityOf(picture.native);
+        picture.promise.set_value(DecodeFile(picture.native, picture.kind, &picture.stop));
+    } catch (const DecodingStopped&) {
+        completed = false;
+        picture.promise.set_exception(std::current_exception());
+    } catch (const CannotOpenFile&) {
+        picture.identity.reset();  // nothing a load may take
+        picture.promise.set_exception(std::current_exception());
+    } catch (...) {
+        picture.promise.set_exception(std::current_exception());
+    }
+    const std::lock_guard lock(ahead.mutex);
+    --ahead.decoding;
+    if (completed) ++ahead.completed;
+    ahead.idle.notify_all();
+}
+
+std::shared_ptr<PrefetchedPicture> TakeOut(PrefetchedPictures& pictures, const QString& key) {
+    const auto found = std::ranges::find_if(pictures, [&](const auto& picture) { return picture->key == key; });
+    if (found == pictures.end()) return nullptr;
+    std::shared_ptr<PrefetchedPicture> picture = *found;
+    pictures.erase(found);
+    return picture;
+}
+
+// What decoding ahead gave for the file, to be taken with get(), if it is
+// what a load alone would give now: the file was opened and read as it is
+// now. Else an invalid future, and the load decodes the file itself.
+std::future<QImage> TakePrefetched(const QString& key, const std::optional<FileIdentity>& identity) {
+    const std::shared_ptr<PrefetchedPicture> picture = TakeOut(Ahead().pending, key);
+    if (!picture || Withdraw(*picture)) return {};
     picture->decoded.wait();
-    if (!file.isFile() || !picture->IsOf(file)) return {};
+    if (!picture->identity || picture->identity != identity) return {};
     return std::move(picture->decoded);
 }
 
@@ -166,80 +231,97 @@ std::future<QImage> TakePrefetched(const QFileInfo& file) {
 QImage LoadPictureFile(const std::string& composedPath) {
     const PictureKind kind = KindOf(ExtensionOf(composedPath));
     const std::string native = NativePath(composedPath);
-    const QFileInfo file(QString::fromStdString(native));
+    const QString key = FileKey(QFileInfo(QString::fromStdString(native)));
+    const std::optional<FileIdentity> identity = IdentityOf(native);
     auto& loaded = LoadedPictures();
-    if (file.isFile()) {
-        const auto known = std::ranges::find_if(loaded, [&](const LoadedPicture& picture) { return picture.IsOf(file); });
+    if (identity) {
+        const auto known = std::ranges::find_if(
+            loaded, [&](const LoadedPicture& picture) { return picture.key == key && picture.identity == *identity; });
         if (known != loaded.end()) {
             if (known->failure) throw PictureError(*known->failure);
             return known->image;
         }
     }
-    std::future<QImage> prefetched = TakePrefetched(file);
+    std::future<QImage> prefetched = TakePrefetched(key, identity);
     try {
         const QImage image = prefetched.valid() ? prefetched.get() : DecodeFile(native, kind);
-        if (file.isFile()) Remember(loaded, file, image, std::nullopt);
+        if (identity) Remember(loaded, key, *identity, image, std::nullopt);
         return image;
     } catch (const CannotOpenFile&) {
         throw;  // the file may be readable next time, unchanged as it is
     } catch (const PictureError& error) {
-        if (file.isFile()) Remember(loaded, file, QImage(), error.Message);
+        if (identity) Remember(loaded, key, *identity, QImage(), error.Message);
         throw;
     }
 }
 
 namespace {
 
-// Starts decoding one file ahead, unless it is being decoded or was decoded.
-void Prefetch(const std::string& composedPath, const QByteArray& workingFolder) {
+// The file a composed path names, to be decoded ahead; nothing for a path
+// with an unknown extension or one that cannot be resolved.
+std::shared_ptr<PrefetchedPicture> PictureAhead(const std::string& composedPath, const QByteArray& workingFolder) {
     const std::optional<PictureKind> kind = KindNamed(ExtensionOf(composedPath));
     std::string native = NativePath(composedPath);
-    if (!kind || native.empty() || workingFolder.isEmpty()) return;
-    // Absolute, so that the worker reads the file meant whatever the working
-    // folder is by the time it runs.
+    if (!kind || native.empty() || workingFolder.isEmpty()) return nullptr;
     if (QDir::isRelativePath(QFile::decodeName(QByteArray::fromStdString(native))))
         native = workingFolder.toStdString() + '/' + native;
-    const QString path = QFileInfo(QFile::decodeName(QByteArray::fromStdString(native))).absoluteFilePath();
-    auto& prefetched = Prefetched();
-    const QString key = FileKey(QFileInfo(path));
-    if (std::ranges::any_of(prefetched, [&](const auto& picture) { return picture->key == key; })) return;
-    if (std::ranges::any_of(LoadedPictures(), [&](const LoadedPicture& picture) { return picture.key == key; }))
-        return;
-
     auto picture = std::make_shared<PrefetchedPicture>();
-    picture->path = path;
-    picture->key = key;
-    prefetched.push_back(picture);
-    QThreadPool::globalInstance()->start([picture, native, kind = *kind] {
-        const QFileInfo file(picture->path);
-        picture->isFile = file.isFile();
-        picture->size = file.size();
-        picture->modified = file.lastModified();
-        try {
-            picture->promise.set_value(DecodeFile(native, kind));
-        } catch (...) {
-            picture->promise.set_exception(std::current_exception());
-        }
-    });
+    picture->key = FileKey(QFileInfo(QFile::decodeName(QByteArray::fromStdString(native))));
+    picture->native = std::move(native);
+    picture->kind = *kind;
+    return picture;
+}
+
+// Returns once no picture is being decoded ahead.
+void WaitUntilIdle() {
+    DecodingAhead& ahead = Ahead();
+    std::unique_lock lock(ahead.mutex);
+    ahead.idle.wait(lock, [&] { return ahead.decoding == 0; });
+}
+
+// Stops what is decoded ahead as the program ends, so that no decoding runs
+// on into the program's own end.
+void StopDecodingAhead() {
+    DropPrefetchedPictures();
+    WaitUntilIdle();
 }
 
 }  // namespace
 
 void PrefetchPictureFiles(const std::vector<std::string>& composedPaths) {
+    DecodingAhead& ahead = Ahead();
     const QByteArray workingFolder = QFile::encodeName(QDir::currentPath());
+    PrefetchedPictures next, started;
     for (const std::string& composedPath : composedPaths) {
         try {
-            Prefetch(composedPath, workingFolder);
+            std::shared_ptr<PrefetchedPicture> picture = PictureAhead(composedPath, workingFolder);
+            if (!picture || std::ranges::any_of(next, [&](const auto& other) { return other->key == picture->key; }) ||
+                std::ranges::any_of(LoadedPictures(), [&](const LoadedPicture& other) { return other.key == picture->key; }))
+                continue;
+            if (auto kept = TakeOut(ahead.pending, picture->key)) picture = std::move(kept);
+            else started.push_back(picture);
+            next.push_back(std::move(picture));
         } catch (const std::exception&) {
             // Not decoded ahead: the load will meet the failure and report it.
         }
     }
-    auto& prefetched = Prefetched();
-    if (prefetched.size() > MaxPrefetched)
-        prefetched.erase(prefetched.begin(), prefetched.end() - std::ptrdiff_t(MaxPrefetched));
+    for (const auto& dropped : ahead.pending) Drop(*dropped);
+    ahead.pending = std::move(next);
+    for (const auto& picture : started) ahead.pool.start([picture] { DecodeAhead(*picture); });
 }
 
-void DropPrefetchedPictures() { Prefetched().clear(); }
+void DropPrefetchedPictures() { PrefetchPictureFiles({}); }
+
+void WaitForPicturesDecodedAhead() {
+    for (const auto& picture : Ahead().pending) picture->decoded.wait();
+    WaitUntilIdle();  // and counted
+}
+
+DecodingAheadCounts CountDecodingAhead() {
+    DecodingAhead& ahead = Ahead();
+    const std::lock_guard lock(ahead.mutex);
+    return {ahead.pending.size(), ahead.decoding, ahead.completed};
+}
 
 QImage DecodePicture(const QByteArray& bytes, std::string_view format) { return Decode(bytes, KindOf(format)); }
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -43,26 +44,50 @@ constexpr qint64 MaxPicturePixels = qint64(1) << 26;
 //    MaxPicturePixels, JERR_BAD_PROGRESSION for one whose scans would take
 //    too long to decode).
 // A file is read only as far as its picture needs: one whose first bytes start
-// no picture of its kind is not read further, however large. An unchanged file
-// loaded again gives the picture, or the failure, it gave before without being
-// decoded again.
+// no picture of its kind is not read further, however large. A file loaded
+// again while it is unchanged (the same FileIdentity, framework/filebytes.h:
+// one moved over it or rewritten in place is another, whatever its size and
+// time) fails as it failed before, or gives the picture it gave while that is
+// still held, without being decoded again; a failure to open a file is never
+// kept.
 QImage LoadPictureFile(const std::string& composedPath);
 
-// Starts decoding the picture files at these composed paths on threads of Qt's
-// pool, so that LoadPictureFile, asked for one of them later, waits at most for
-// the rest of its decoding. LoadPictureFile takes what the decoding gave (the
-// picture, or the failure with its message) only if the file is unchanged
-// since the decoding started, else it decodes the file itself; so each load
-// gives what it would have given alone, in the order the loads are made. Paths
-// with an unknown extension, files decoded already and files being decoded
-// are passed over, and so is a path that cannot even be resolved (its load
-// reports the failure); nothing is thrown. The newest few are kept; older ones
-// no load asked for are dropped.
+// Decodes the picture files at these composed paths ahead of their loads, in
+// this order, two at a time, on threads of the program's own (Qt's pool is
+// left to Qt's smooth scaling, which the main thread waits for), in place
+// of those asked for before: what is decoded, or waits to be, is only what the
+// last call asked for; a picture no longer asked for is dropped, its decoding
+// stopped or never begun. Paths with an unknown extension, files decoded
+// already and a path that cannot even be resolved (its load reports the
+// failure) are passed over; nothing is thrown.
+//
+// LoadPictureFile, asked for one of them, takes what its decoding gave (the
+// picture, or the failure with its message) only if that is what the load
+// alone would give now: the file was opened and is still the same, unchanged
+// file. Else, and when the decoding has not begun (the threads busy with
+// other files, or refused by the system), the load decodes the file itself:
+// it waits at most for the rest of a decoding under way. So each load gives
+// what it would have given alone, in the order the loads are made. As the
+// application object goes, the pictures decoded ahead are dropped and the
+// decoding under way is stopped and waited for.
 void PrefetchPictureFiles(const std::vector<std::string>& composedPaths);
 
-// Drops the pictures decoded ahead that no load has taken (their decoding
-// ends on its own).
+// Drops the pictures decoded ahead that no load has taken, as a call with no
+// paths does.
 void DropPrefetchedPictures();
+
+// For tests and benchmarks: waits until the pictures asked for ahead are
+// decoded, as they are while the pupil reads a question. (Where the system
+// refuses the decoding threads, for ever.)
+void WaitForPicturesDecodedAhead();
+
+// For tests, what decoding ahead holds and has done.
+struct DecodingAheadCounts {
+    std::size_t Pending = 0;  // pictures asked for that no load took and no later call dropped
+    int Decoding = 0;         // pictures being decoded now
+    int Completed = 0;        // decodings run to their end, to a picture or a failure, since the start
+};
+DecodingAheadCounts CountDecodingAhead();
 
 // The same decoders on bytes already in memory (pictures built into the
 // program, fuzz targets). format is "bmp", "jpg" or "jpeg", letter case aside.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exercise/datafiles.h"
+#include "support/sanitized.h"
 #include "support/tempdatafolder.h"
 
 #include <cerrno>
@@ -262,16 +263,6 @@ TEST_F(DataFiles, AFileHeldWithoutSharingGivesASharingViolation) {
     EXPECT_EQ(ReadIntegers("data\\tests\\1.Ovipr", 2), (std::vector<int32_t>{1, 1}));
 #endif
 }
-
-// The sanitizers test whether memory can be read through a pipe of their
-// own, so with no handle left they take the error object for a broken one.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool SanitizedBuild = true;
-#elif defined(__has_feature)
-constexpr bool SanitizedBuild = __has_feature(address_sanitizer);
-#else
-constexpr bool SanitizedBuild = false;
-#endif
 
 // Only the causes the message table names get its texts: no handle left is
 // "Too many open files", while any other failure of the system takes the

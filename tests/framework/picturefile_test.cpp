@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "framework/picturefile.h"
-#include "framework/jpegdecoder.h"
 
+#include "framework/bitmapdecoder.h"
+#include "framework/filebytes.h"
+#include "framework/jpegdecoder.h"
+#include "support/sanitized.h"
 #include "support/systemtext.h"
 #include "support/testpictures.h"
 #include "support/tempdatafolder.h"
 
 #include <QPainter>
+#include <QTest>
 #include <QThreadPool>
 
 #include <cerrno>
@@ -15,15 +19,19 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <tuple>
+#include <functional>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
-#include <jpeglib.h>
-#include <jerror.h>
+#include <jerror.h>  // the message codes alone: jpeglib.h does not go with windows.h
 
 namespace {
 
@@ -49,6 +57,59 @@ std::string DecodeOutcome(const QByteArray& bytes, std::string_view format) {
 }
 
 std::string JpegError(int code) { return "JPEG error #" + std::to_string(code); }
+
+// How many times the file at path is opened while action runs: counted on
+// Linux (by inotify), not elsewhere (0).
+int OpensDuring(const std::string& path, const std::function<void()>& action) {
+#ifdef _WIN32
+    action();
+    return 0;
+#else
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(::inotify_add_watch(watch, path.c_str(), IN_OPEN), 0) << path;
+    action();
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t size; (size = ::read(watch, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < size; at += ssize_t(sizeof(inotify_event)) + reinterpret_cast<inotify_event*>(events + at)->len)
+            ++opens;  // the only events watched
+    ::close(watch);
+    return opens;
+#endif
+}
+
+// While it lives, the file at path cannot be opened for reading: on Linux no
+// file opens at all (every descriptor the process may have is in use, which
+// binds root too), on Windows the file is held open without sharing.
+class OpeningRefused {
+public:
+    explicit OpeningRefused([[maybe_unused]] const std::string& path) {
+#ifdef _WIN32
+        held_ = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(held_, INVALID_HANDLE_VALUE);
+#else
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ::close(lowestFree);
+        const rlimit none{rlim_t(lowestFree), saved_.rlim_max};
+        EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+#endif
+    }
+    ~OpeningRefused() {
+#ifdef _WIN32
+        CloseHandle(held_);
+#else
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+#endif
+    }
+
+private:
+#ifdef _WIN32
+    HANDLE held_;
+#else
+    rlimit saved_{};
+#endif
+};
 
 const std::string NotABitmap = "Bitmap image is not valid";
 
@@ -209,62 +270,155 @@ TEST_F(PictureFiles, PicturesDecodedAheadAreTakenOnlyFromUnchangedFiles) {
 
     Put("data/pict/velmora.jpg", EncodeJpeg(Quarters(), JpegSpace::YCbCr).toStdString());
     PrefetchPictureFiles({"data\\pict\\velmora.jpg"});
-    QThreadPool::globalInstance()->waitForDone();
+    WaitForPicturesDecodedAhead();
     Put("data/pict/velmora.jpg", QtBitmap(Gradient()).toStdString());  // changed before the load
     EXPECT_EQ(LoadOutcome("data\\pict\\velmora.jpg"), JpegError(JERR_NO_SOI));
 
-    // Rewritten in the same number of bytes at the same time after it was
-    // decoded ahead, a file counts as unchanged: the load gives what the
-    // decoding ahead gave, the picture or the failure, and decodes nothing.
+    // Unchanged, the file is not even opened by its load: the picture or the
+    // failure decoded ahead is what the load gives.
     const QByteArray good = EncodeJpeg(Quarters(), JpegSpace::YCbCr);
     QByteArray broken = good;
     broken.replace(JpegScanStart(good) + 10, 6, QByteArray("\xff\xd3\x00\xff\xd5\x17", 6));
-    for (const auto& [path, before, after] : {std::tuple{"data/pict/ahead.jpg", good, broken},
-                                              std::tuple{"data/pict/behind.jpg", broken, good}}) {
+    for (const auto& [path, bytes] : {std::pair{"data/pict/good.jpg", good}, std::pair{"data/pict/broken.jpg", broken}}) {
         SCOPED_TRACE(path);
-        Put(path, before.toStdString());
-        // A time the file system keeps as it is set (MinGW's library sets whole seconds).
-        const auto modified = std::filesystem::last_write_time(path);
-        std::filesystem::last_write_time(path, modified);
+        Put(path, bytes.toStdString());
         const std::string composed = QString(path).replace('/', '\\').toStdString();
         PrefetchPictureFiles({composed});
-        QThreadPool::globalInstance()->waitForDone();
-        Put(path, after.toStdString());
-        std::filesystem::last_write_time(path, modified);
-        if (before == good) ExpectQuarters(LoadPictureFile(composed));
-        else EXPECT_EQ(LoadOutcome(composed).rfind("JPEG error #", 0), 0u);
+        WaitForPicturesDecodedAhead();
+        std::string outcome;
+        EXPECT_EQ(OpensDuring(path, [&] { outcome = LoadOutcome(composed); }), 0);
+        if (bytes == good) EXPECT_EQ(outcome, "loaded");
+        else EXPECT_EQ(outcome.rfind("JPEG error #", 0), 0u) << outcome;
     }
 
     Put("data/Study/txt.bmp", QtBitmap(Gradient()).toStdString());
     PrefetchPictureFiles({"data\\Study\\txt.bmp"});
-    QThreadPool::globalInstance()->waitForDone();
+    WaitForPicturesDecodedAhead();
     std::filesystem::remove("data/Study/txt.bmp");
     EXPECT_EQ(LoadOutcome("data\\Study\\txt.bmp"), CannotOpen("data/Study/txt.bmp", OpenFailure::MissingFile));
     DropPrefetchedPictures();
 }
 
+// A file that could not be opened while it was decoded ahead (too many files
+// open, or on Windows held by another program) is opened by its load, which
+// gives what it would give alone: the picture.
+TEST_F(PictureFiles, AFileThatCouldNotBeOpenedAheadIsOpenedByItsLoad) {
+#ifndef _WIN32
+    if (SanitizedBuild) GTEST_SKIP() << "no handle left: see SanitizedBuild";
+#endif
+    Put("data/pict/logo.jpg", EncodeJpeg(Quarters(), JpegSpace::YCbCr).toStdString());
+    // Both decoding threads started first, one for each large picture:
+    // starting a thread takes descriptors.
+    QImage large(2000, 1500, QImage::Format_RGB32);
+    large.fill(Qt::darkCyan);
+    Put("data/pict/velmora.jpg", EncodeJpeg(large, JpegSpace::YCbCr).toStdString());
+    Put("data/spr/1.bmp", QtBitmap(large).toStdString());
+    PrefetchPictureFiles({"data\\pict\\velmora.jpg", "data\\spr\\1.bmp"});
+    WaitForPicturesDecodedAhead();
+    {
+        const OpeningRefused refused("data/pict/logo.jpg");
+        PrefetchPictureFiles({"data\\pict\\logo.jpg"});
+        WaitForPicturesDecodedAhead();
+    }
+    ExpectQuarters(LoadPictureFile("data\\pict\\logo.jpg"));
+}
+
+// A file replaced under its name by one of the same size and time (moved over
+// it, as a course copied in again does) is read anew, whether it was loaded
+// and its picture is still held, failed, or was decoded ahead.
+TEST_F(PictureFiles, AFileReplacedByOneOfTheSameSizeAndTimeIsReadAnew) {
+    const QImage replacement = Gradient().mirrored(true, false);
+    QByteArray broken = QtBitmap(Gradient());
+    broken[0] = 'X';
+    const struct {
+        const char* name;
+        QByteArray before;
+        bool ahead;
+    } cases[] = {
+        {"loaded", QtBitmap(Gradient()), false},
+        {"failed", broken, false},
+        {"decoded ahead", QtBitmap(Gradient()), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("data/spr/1.bmp", c.before.toStdString());
+        // A time the file system keeps as it is set (MinGW's library sets whole seconds).
+        const auto written = std::filesystem::last_write_time("data/spr/1.bmp");
+        std::filesystem::last_write_time("data/spr/1.bmp", written);
+        QImage held;
+        if (c.ahead) {
+            PrefetchPictureFiles({"data\\spr\\1.bmp"});
+            WaitForPicturesDecodedAhead();
+        } else if (c.before != broken) {
+            held = LoadPictureFile("data\\spr\\1.bmp");
+        } else {
+            EXPECT_EQ(LoadOutcome("data\\spr\\1.bmp"), NotABitmap);
+        }
+        Put("data/spr/new.bmp", QtBitmap(replacement).toStdString());
+        std::filesystem::last_write_time("data/spr/new.bmp", written);
+        std::filesystem::rename("data/spr/new.bmp", "data/spr/1.bmp");
+        EXPECT_EQ(LoadPictureFile("data\\spr\\1.bmp").convertToFormat(QImage::Format_RGB32), replacement);
+    }
+}
+
+// Pictures are decoded ahead on threads of the program's own: Qt's pool,
+// which Qt's smooth scaling waits for on the main thread, stays free.
+TEST_F(PictureFiles, PicturesAreDecodedAheadOffQtsPool) {
+    QImage large(2000, 1500, QImage::Format_RGB32);
+    large.fill(Qt::darkCyan);
+    Put("data/pict/logo.jpg", EncodeJpeg(large, JpegSpace::YCbCr).toStdString());
+    PrefetchPictureFiles({"data\\pict\\logo.jpg"});
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    WaitForPicturesDecodedAhead();
+    EXPECT_EQ(LoadPictureFile("data\\pict\\logo.jpg").size(), large.size());
+}
+
+// A picture dropped while it is decoded ahead, or before its decoding began,
+// is not decoded to its end: the decoding threads are soon free for the
+// pictures asked for next.
+TEST_F(PictureFiles, ADroppedPictureIsNotDecodedToItsEnd) {
+    QImage large(4000, 3000, QImage::Format_RGB32);
+    large.fill(Qt::darkCyan);
+    Put("data/pict/velmora.jpg", EncodeJpeg(large, JpegSpace::YCbCr).toStdString());
+    Put("data/pict/logo.jpg", EncodeJpeg(Quarters(), JpegSpace::YCbCr).toStdString());
+    for (const bool begun : {true, false}) {
+        SCOPED_TRACE(begun ? "dropped while decoded" : "dropped at once");
+        const int completed = CountDecodingAhead().Completed;
+        PrefetchPictureFiles({"data\\pict\\velmora.jpg"});
+        if (begun) {
+            ASSERT_TRUE(QTest::qWaitFor([] { return CountDecodingAhead().Decoding == 1; }));
+        }
+        PrefetchPictureFiles({"data\\pict\\logo.jpg"});  // in place of the large one
+        WaitForPicturesDecodedAhead();
+        EXPECT_EQ(CountDecodingAhead().Completed - completed, 1);
+        ExpectQuarters(LoadPictureFile("data\\pict\\logo.jpg"));
+    }
+}
+
+// The decoders look at the stop flag as they go: asked to stop, none of them
+// gives a picture.
+TEST_F(PictureFiles, DecodersStopWhenAsked) {
+    const StopFlag stop{true};
+    for (const JpegScans scans : {JpegScans::Baseline, JpegScans::Progressive})
+        EXPECT_THROW(DecodeJpeg(EncodeJpeg(Quarters(), JpegSpace::YCbCr, scans), &stop), DecodingStopped);
+    Put("data/spr/1.bmp", QtBitmap(Gradient()).toStdString());
+    FileReader file("data/spr/1.bmp");
+    EXPECT_THROW(DecodeBitmapFile(file, qsizetype(1) << 20, &stop), DecodingStopped);
+}
+
 // A picture that failed is not decoded again while its file is unchanged, so
 // a broken course banner, which three windows load at start-up, costs one
-// decoding; a file that has changed is decoded anew.
-TEST_F(PictureFiles, AnUnchangedFileThatFailedFailsAgainWithoutDecoding) {
+// decoding: the file is not even opened again.
+TEST_F(PictureFiles, AnUnchangedFileThatFailedFailsAgainWithoutBeingOpened) {
     const QByteArray good = EncodeJpeg(Quarters(), JpegSpace::YCbCr);
     QByteArray broken = good;
     broken.replace(JpegScanStart(good) + 10, 6, QByteArray("\xff\xd3\x00\xff\xd5\x17", 6));
     Put("data/pict/velmora.jpg", broken.toStdString());
-    // A time the file system keeps as it is set (MinGW's library sets whole seconds).
-    const auto modified = std::filesystem::last_write_time("data/pict/velmora.jpg");
-    std::filesystem::last_write_time("data/pict/velmora.jpg", modified);
     const std::string failure = LoadOutcome("data\\pict\\velmora.jpg");
     ASSERT_EQ(failure.rfind("JPEG error #", 0), 0u) << failure;
-
-    // The good picture in the same number of bytes at the same time: taken as
-    // the file that failed.
-    Put("data/pict/velmora.jpg", good.toStdString());
-    std::filesystem::last_write_time("data/pict/velmora.jpg", modified);
-    EXPECT_EQ(LoadOutcome("data\\pict\\velmora.jpg"), failure);
-
-    std::filesystem::last_write_time("data/pict/velmora.jpg", modified + std::chrono::seconds(1));
-    EXPECT_EQ(LoadOutcome("data\\pict\\velmora.jpg"), "loaded");
+    std::string again;
+    EXPECT_EQ(OpensDuring("data/pict/velmora.jpg", [&] { again = LoadOutcome("data\\pict\\velmora.jpg"); }), 0);
+    EXPECT_EQ(again, failure);
 }
 
 // Files of 4 GB (sparse, so they cost no disk) are judged by their first

@@ -5,7 +5,14 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdlib>
 #include <set>
+
+#ifndef _WIN32
+#include <grp.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -54,6 +61,37 @@ TEST_F(Startup, ClosingTheMainWindowEndsTheProgramAndWritesNothing) {
     EXPECT_EQ(Application->Run(), 0);
 
     EXPECT_EQ(listing(), before);
+}
+
+#ifndef _WIN32
+// Leaves this process no thread beyond its own, as for a user at the limit of
+// their processes. The limit does not bind root, who becomes the user nobody.
+void RefuseThreads() {
+    constexpr uid_t Nobody = 65534;
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
+        std::_Exit(3);
+    const rlimit one{1, 1};
+    if (::setrlimit(RLIMIT_NPROC, &one) != 0) std::_Exit(4);
+}
+#endif
+
+// Where the system refuses the program every thread, each window's creation
+// decodes its picture itself: none waits for a decoding that never begins.
+TEST_F(Startup, TheWindowsAreCreatedWhenNoThreadCanBeStarted) {
+#ifdef _WIN32
+    GTEST_SKIP() << "process limits are Linux's";
+#else
+    PutStartupFiles();
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child creates the windows in this test's data folder
+    EXPECT_EXIT(
+        {
+            ::alarm(60);  // a start-up that waits for ever ends here
+            RefuseThreads();
+            CreateWindows();
+            std::_Exit(dialogs->Shown.empty() && SizeOf(Form1->Image1) == QSize(356, 80) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "programtest.h"
 
 #include "exercise/trainer.h"
+#include "framework/picturefile.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -258,6 +259,23 @@ TEST(SeriesEndMessage, ShowsTheThreeMistakesMetMostOftenWithTheirCountsInRussian
                                        "Чаще всего встречались ошибки:\n"
                                        "— π ∈ ℤ (2 раза). Перечитайте раздел «Уравнения смешанного типа» учебного пособия.\n"
                                        "— a (1 раз).");
+}
+
+// Each question drawn has the pictures its answer can lead to decoded ahead,
+// in place of those the question before could lead to: however long the
+// series, no more wait decoded.
+TEST_F(Trainer, OnlyThePicturesTheQuestionCanLeadToWaitDecodedAhead) {
+    PutTrainerTopic(7, Topic7Answers);
+    OpenTopicWindow();
+    Click(Tr->SpeedButton9);
+    const char* const answers[] = {"2", "3", "1", "3", "4", "1"};  // all right but the second
+    for (const char* answer : answers) {
+        SCOPED_TRACE(TrainerSeries.QuestionNo + "." + TrainerSeries.VariantNo);
+        QApplication::processEvents();  // the decoding ahead starts once the question is drawn
+        EXPECT_EQ(CountDecodingAhead().Pending, NextPicturePaths().size());
+        PickAnswer(answer);
+        PressCheck();
+    }
 }
 
 TEST_F(Trainer, TheWrongAnswerDialogIgnoresEnterAndEscAndBlocksTheQuestionWindow) {
