@@ -2,6 +2,7 @@
 // The program body: sets up the application, creates the eight windows in
 // order and runs the message loop until the main window closes.
 #include "commandline/display.h"
+#include "commandline/threads.h"
 #include "framework/application.h"
 #include "pictures/pictures.h"
 #include "windows/programwindows.h"
@@ -14,6 +15,11 @@ int main(int argc, char** argv) {
     // Without a display Qt would end the program with a message of its own.
     if (DisplayMissing()) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage("Velmora").c_str());
+        return 1;
+    }
+    // Without a thread Qt would wait for ever to draw the first window.
+    if (ThreadsRefused()) {
+        std::fprintf(stderr, "%s\n", NoThreadMessage("Velmora").c_str());
         return 1;
     }
     TApplication application(argc, argv);

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The commands as a user calls them: each answers --help and --version alike,
-// and the program started without a display says so in the system's language
-// instead of Qt's abort.
+// and the program started without a display or without a thread to draw with
+// says so in the system's language instead of Qt's abort or a wait for ever.
+#include "support/refusethreads.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -18,15 +21,19 @@ struct Outcome {
 };
 
 // Runs program with arguments in the caller's environment less the display's
-// and the language's variables, then with language as LANG.
-Outcome RunWith(const char* program, const QStringList& arguments, const char* language) {
+// and the language's variables, then with language as LANG and the platform
+// if one is given; child, if given, runs in the child before the program.
+Outcome RunWith(const char* program, const QStringList& arguments, const char* language,
+                const char* platform = nullptr, const std::function<void()>& child = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "LC_ALL",
                              "LC_MESSAGES", "LANG"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("LANG"), QString::fromLatin1(language));
+    if (platform) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (child) process.setChildProcessModifier(child);
     process.start(QString::fromUtf8(program), arguments);
     if (!process.waitForFinished(60000)) return {-1, "", "did not finish"};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -78,6 +85,26 @@ TEST(Commands, ProgramWithoutDisplaySaysSoInTheSystemsLanguage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         const Outcome run = RunWith(VELMORA_PROGRAM, {}, c.language);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.substr(0, std::string(c.message).size()), c.message) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// Where the system refuses every thread, Qt's drawing of the first window
+// would wait for ever for threads of its own: the program says so and ends.
+TEST(Commands, ProgramWithoutAThreadSaysSoInTheSystemsLanguage) {
+    const struct {
+        const char* language;
+        const char* message;
+    } cases[] = {
+        {"C", "Velmora: the system gives the program no thread to draw its windows with"},
+        {"ru_RU.UTF-8", "Velmora: система не даёт программе потоков, чтобы нарисовать окна"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const Outcome run = RunWith(VELMORA_PROGRAM, {}, c.language, "offscreen", RefuseThreads);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err.substr(0, std::string(c.message).size()), c.message) << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;

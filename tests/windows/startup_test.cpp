@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "programtest.h"
+#include "support/refusethreads.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -9,8 +10,6 @@
 #include <set>
 
 #ifndef _WIN32
-#include <grp.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -63,17 +62,6 @@ TEST_F(Startup, ClosingTheMainWindowEndsTheProgramAndWritesNothing) {
     EXPECT_EQ(listing(), before);
 }
 
-#ifndef _WIN32
-// Leaves this process no thread beyond its own, as for a user at the limit of
-// their processes. The limit does not bind root, who becomes the user nobody.
-void RefuseThreads() {
-    constexpr uid_t Nobody = 65534;
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
-        std::_Exit(3);
-    const rlimit one{1, 1};
-    if (::setrlimit(RLIMIT_NPROC, &one) != 0) std::_Exit(4);
-}
-#endif
 
 // Where the system refuses the program every thread, each window's creation
 // decodes its picture itself: none waits for a decoding that never begins.
