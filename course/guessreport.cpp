@@ -447,16 +447,11 @@ std::vector<std::string> MissedTargets(const GuessReport& report) {
                              std::to_string(*sameNumber) + " % of the questions of " + row.Name + " (at most " +
                              std::to_string(SameNumberTargetPercent) + " %)");
     }
-    if (!report.Warnings.empty())
-        missed.push_back(std::to_string(report.Warnings.size()) + " warning(s) (none allowed)");
-    return missed;
-}
-
-std::vector<std::string> MissedStrictTargets(const GuessReport& report) {
-    std::vector<std::string> missed;
     const GuessRow& all = report.Rows.back();
     if (all.FeaturePercent() > FeatureTargetPercent)
         missed.push_back(MissedLine("the feature \"" + report.BestFeature + "\" alone", all.FeaturePercent(),
                                     "all items", FeatureTargetPercent));
+    if (!report.Warnings.empty())
+        missed.push_back(std::to_string(report.Warnings.size()) + " warning(s) (none allowed)");
     return missed;
 }

@@ -85,16 +85,13 @@ GuessReport ReportGuesses(const Course& course);
 std::string FormatGuessReport(const GuessReport& report);
 
 // The targets of the demo course: no guess and not the learned pupil above
-// 35 % over all items or above 45 % in any topic or in the test, the
-// same-number pupil at most 85 % in every topic, and no warning. Each one
-// missed is one line ("like finds the right choice in 84 % of the test (at
-// most 45 %)"); empty when all are met.
+// 35 % over all items or above 45 % in any topic or in the test, the best
+// feature alone at most 30 % over all items, the same-number pupil at most
+// 85 % in every topic, and no warning. Each one missed is one line ("like
+// finds the right choice in 84 % of the test (at most 45 %)"); empty when all
+// are met.
 constexpr int OverallTargetPercent = 35;
 constexpr int PartTargetPercent = 45;
+constexpr int FeatureTargetPercent = 30;
 constexpr int SameNumberTargetPercent = 85;
 std::vector<std::string> MissedTargets(const GuessReport& report);
-
-// The stricter target the course is being brought to: the best feature alone
-// at most 30 % over all items.
-constexpr int FeatureTargetPercent = 30;
-std::vector<std::string> MissedStrictTargets(const GuessReport& report);

@@ -3,8 +3,8 @@
 // passed by guessing, and renders it into a data folder. Nothing is written
 // unless every check passes.
 //
-//   velmora-course-render [--targets] [--strict-targets] SOURCE OUTPUT    writes OUTPUT/data
-//   velmora-course-render --check [--targets] [--strict-targets] SOURCE   checks and reports only
+//   velmora-course-render [--targets] SOURCE OUTPUT    writes OUTPUT/data
+//   velmora-course-render --check [--targets] SOURCE   checks and reports only
 //   velmora-course-render --help, --version                               the usage, the version
 //
 // The pupil sees each item's choices in an order drawn for it (shuffle.h);
@@ -12,9 +12,8 @@
 // the check's messages keep the source's. The guess report (on the order
 // shown) and the form report go to the output stream; they fail nothing unless
 // --targets asks for the demo course's targets, which the course must then
-// meet (guessreport.h), or --strict-targets for the stricter ones it is being
-// brought to: that of MissedStrictTargets and every right choice in the
-// course's form (seriesform.h).
+// meet: those of the report (guessreport.h), and every choice in the course's
+// form with no form line or form advice (seriesform.h).
 //
 // Exit status: 0 done, 1 the course has problems or misses a target asked for
 // (one line each on the error stream), 2 the source cannot be read or the
@@ -39,8 +38,8 @@
 namespace {
 
 const char UsageText[] =
-    "usage: velmora-course-render [--targets] [--strict-targets] SOURCE OUTPUT   (writes OUTPUT/data)\n"
-    "       velmora-course-render --check [--targets] [--strict-targets] SOURCE\n"
+    "usage: velmora-course-render [--targets] SOURCE OUTPUT   (writes OUTPUT/data)\n"
+    "       velmora-course-render --check [--targets] SOURCE\n"
     "       velmora-course-render --help | --version";
 
 int Usage() {
@@ -62,13 +61,11 @@ int main(int argc, char** argv) {
         return *answered;
     bool checkOnly = false;
     bool targets = false;
-    bool strictTargets = false;
     std::vector<std::string> folders;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--check") checkOnly = true;
         else if (argument == "--targets") targets = true;
-        else if (argument == "--strict-targets") strictTargets = true;
         else if (argument.rfind("--", 0) == 0) return Usage();
         else folders.push_back(argument);
     }
@@ -88,11 +85,12 @@ int main(int argc, char** argv) {
         for (const std::string& line : form.Advice) std::printf("form advice: %s\n", line.c_str());
         std::fflush(stdout);
         std::vector<std::string> missed;
-        if (targets) missed = MissedTargets(report);
-        if (strictTargets) {
-            for (const std::string& line : MissedStrictTargets(report)) missed.push_back(line);
+        if (targets) {
+            missed = MissedTargets(report);
             if (!form.Failures.empty())
                 missed.push_back(std::to_string(form.Failures.size()) + " right choice(s) not in the course's form");
+            if (!form.Advice.empty())
+                missed.push_back(std::to_string(form.Advice.size()) + " wrong choice(s) set apart by their form");
         }
         if (!missed.empty())
             return Fail(missed, "the course misses " + std::to_string(missed.size()) + " of its targets", checkOnly);

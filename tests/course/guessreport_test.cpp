@@ -162,7 +162,7 @@ TEST(GuessReport, TargetsAreAtMost35PercentOverallAnd45InEachPart) {
     } cases[] = {
         {ReportOf({{"topic 1", {45, 45, 45, 45, 45, 45, 90, 85}},
                    {"test", {45.4, 0, 0, 0, 0, 45.4, 90, 0}},
-                   {"all", {35, 35, 35, 35, 35, 35, 90, 90}}}),
+                   {"all", {35, 35, 35, 35, 35, 35, 30, 90}}}),
          {}},
         {ReportOf({{"topic 1", {20, 46, 0, 0, 0, 46, 0, 90}},
                    {"test", {0, 0, 0, 0, 84, 50, 0, 0}},
@@ -181,10 +181,10 @@ TEST(GuessReport, TargetsAreAtMost35PercentOverallAnd45InEachPart) {
     for (const auto& c : cases) EXPECT_EQ(MissedTargets(c.report), c.missed);
 }
 
-TEST(GuessReport, StrictTargetsHoldTheBestFeatureAloneTo30Percent) {
-    EXPECT_EQ(MissedStrictTargets(ReportOf({{"topic 1", {0, 0, 0, 0, 0, 0, 90, 0}}, {"all", {0, 0, 0, 0, 0, 0, 30, 0}}})),
+TEST(GuessReport, TargetsHoldTheBestFeatureAloneTo30PercentOfAllItems) {
+    EXPECT_EQ(MissedTargets(ReportOf({{"topic 1", {0, 0, 0, 0, 0, 0, 90, 0}}, {"all", {0, 0, 0, 0, 0, 0, 30, 0}}})),
               std::vector<std::string>{});
-    EXPECT_EQ(MissedStrictTargets(ReportOf({{"topic 1", {0, 0, 0, 0, 0, 0, 0, 0}}, {"all", {0, 0, 0, 0, 0, 0, 31, 0}}})),
+    EXPECT_EQ(MissedTargets(ReportOf({{"topic 1", {0, 0, 0, 0, 0, 0, 0, 0}}, {"all", {0, 0, 0, 0, 0, 0, 31, 0}}})),
               std::vector<std::string>{"the feature \"position\" alone finds the right choice in 31 % of all items (at most 30 %)"});
 }
 
@@ -216,10 +216,11 @@ TEST_F(RenderTool, ReportsAndHoldsToTheTargetsWhenAsked) {
     EXPECT_EQ(tool.exitCode(), 2) << "an unknown option is a usage error";
 }
 
-// A right choice out of the course's form is a line of the report, and a
-// missed target only with --strict-targets.
-TEST_F(RenderTool, FormLinesFailOnlyTheStrictTargets) {
+// A choice out of the course's form is a line of the report, and a missed
+// target with --targets.
+TEST_F(RenderTool, FormLinesFailTheTargets) {
     Edit("topic1.txt", {"question 3", "variant 2", "1) "}, "x = pi*n", "x = 2*pi*n; x = pi + 2*pi*n");
+    Edit("topic1.txt", {"question 1", "variant 1", "3) "}, "x = pi/2 + pi*n", "x = 3*pi/2 + pi*n");
     const std::string line = std::to_string(LineOf("topic1.txt", {"question 3", "variant 2", "equation:"}));
     const auto run = [&](const QStringList& options) {
         QProcess tool;
@@ -235,10 +236,12 @@ TEST_F(RenderTool, FormLinesFailOnlyTheStrictTargets) {
                           "): the right choice 1: series 1 and 2 are one series\n"),
               std::string::npos)
         << report;
-    const auto strict = run({QStringLiteral("--strict-targets")});
-    EXPECT_EQ(std::get<0>(strict), 1);
-    EXPECT_NE(std::get<2>(strict).find("1 right choice(s) not in the course's form\n"), std::string::npos)
-        << std::get<2>(strict);
+    const auto held = run({QStringLiteral("--targets")});
+    EXPECT_EQ(std::get<0>(held), 1);
+    EXPECT_NE(std::get<2>(held).find("1 right choice(s) not in the course's form\n"), std::string::npos)
+        << std::get<2>(held);
+    EXPECT_NE(std::get<2>(held).find("1 wrong choice(s) set apart by their form\n"), std::string::npos)
+        << std::get<2>(held);
 }
 
 #endif

@@ -49,7 +49,7 @@ TEST(Commands, AnswerHelpAndVersion) {
     } commands[] = {
         {VELMORA_CHECK, "velmora-check", "C", "usage: velmora-check FOLDER"},
         {VELMORA_CHECK, "velmora-check", "ru_RU.UTF-8", "как вызывать: velmora-check ПАПКА"},
-        {VELMORA_COURSE_RENDER, "velmora-course-render", "C", "usage: velmora-course-render [--targets] [--strict-targets] SOURCE OUTPUT"},
+        {VELMORA_COURSE_RENDER, "velmora-course-render", "C", "usage: velmora-course-render [--targets] SOURCE OUTPUT"},
         {VELMORA_LAUNCHER, "velmora", "C", "usage: velmora [COURSE]"},
         {VELMORA_LAUNCHER, "velmora", "ru_RU.UTF-8", "как вызывать: velmora [КУРС]"},
     };
