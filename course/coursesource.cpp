@@ -124,6 +124,7 @@ private:
         const std::string key = Trim(text.substr(0, colon));
         const std::string value = text.substr(colon + 1);
         if (key.rfind("explain", 0) == 0) ReadExplanation(key, Trim(value));
+        else if (key.rfind("mistake", 0) == 0) ReadMistake(key, value);
         else if (key == "equation") item_.Equation = {value, line_};
         else if (key == "interval") item_.Interval = {value, line_};
         else if (key == "right") item_.Right = {value, line_};
@@ -159,6 +160,16 @@ private:
         item_.Explanations.push_back({explanation, line_});
     }
 
+    // "mistake C: ...", parsed with the item.
+    void ReadMistake(const std::string& key, const std::string& value) {
+        const std::string digits = Trim(key.substr(std::string("mistake").size()));
+        if (digits.size() != 1 || digits[0] < '1' || digits[0] > '4')
+            Fail(Column(key), "the choice of a mistake is a number from 1 to 4");
+        const int choice = digits[0] - '0';
+        if (item_.Mistakes.count(choice)) Fail(Column(key), "choice " + digits + " has two mistakes");
+        item_.Mistakes[choice] = {value, line_};
+    }
+
     template <typename Take>
     void Finish(Take& take) {
         if (!open_) return;
@@ -184,6 +195,39 @@ private:
         } catch (const formula::ParseError& error) {
             Fail(start + error.Column - 1, error.Message);
         }
+    }
+
+    // "solves EQUATION; EQUATION...", "drops series K" or "adds SERIES; ...".
+    MistakeModel ParseMistake(const Field& field) {
+        line_ = field.Line;
+        MistakeModel model;
+        model.Text = Trim(field.Text);
+        const auto space = model.Text.find(' ');
+        const std::string step = model.Text.substr(0, space);
+        const std::string rest = space == std::string::npos ? "" : model.Text.substr(space + 1);
+        const Field operand{rest, field.Line};
+        if (step == "solves") {
+            model.What = MistakeModel::Step::Solves;
+            std::stringstream equations(rest);
+            for (std::string equation; std::getline(equations, equation, ';');)
+                model.Equations.push_back(ParseField({equation, field.Line}, formula::ParseEquation));
+        } else if (step == "drops" && Trim(rest).rfind("series ", 0) == 0) {
+            model.What = MistakeModel::Step::DropsSeries;
+            const std::string number = Trim(Trim(rest).substr(std::string("series ").size()));
+            if (number.size() != 1 || number[0] < '1' || number[0] > '9')
+                Fail(Column(rest), "\"drops series K\" numbers the series of the right choice from 1");
+            model.Series = number[0] - '0';
+        } else if (step == "period") {
+            model.What = MistakeModel::Step::ChangesPeriod;
+            model.Period = ParseField(operand, formula::ParseExpression);
+        } else if (step == "adds") {
+            model.What = MistakeModel::Step::AddsSeries;
+            model.Added = ParseField(operand, [](const std::string& text) { return formula::ParseSolutionSet(text); });
+        } else {
+            Fail(Column(model.Text),
+                 "a mistake \"solves\" equations, \"drops series K\", \"adds\" series or changes the \"period\"");
+        }
+        return model;
     }
 
     CourseItem BuildItem() {
@@ -216,11 +260,19 @@ private:
             question.AskedInterval = ParseInterval(*item_.Interval);
             item.IntervalText = Trim(item_.Interval->Text);
         }
-        for (const auto& [explanation, line] : item_.Explanations) {
+        for (auto [explanation, line] : item_.Explanations) {
             line_ = line;
             if (explanation.Choice == question.Right)
                 Fail(Column("explain"), "choice " + std::to_string(explanation.Choice) + " is the right one");
+            if (const auto mistake = item_.Mistakes.find(explanation.Choice); mistake != item_.Mistakes.end())
+                explanation.Mistake = ParseMistake(mistake->second);
             item.Explanations.push_back(explanation);
+        }
+        for (const auto& [choice, field] : item_.Mistakes) {
+            line_ = field.Line;
+            const bool explained = std::any_of(item.Explanations.begin(), item.Explanations.end(),
+                                               [&](const CourseExplanation& e) { return e.Choice == choice; });
+            if (!explained) Fail(Column("mistake"), "choice " + std::to_string(choice) + " has a mistake but no explanation");
         }
         line_ = itemLine_;  // what fails from here on is the item as a whole
         return item;
@@ -246,6 +298,7 @@ private:
         std::optional<Field> Right;
         std::map<int, Field> Choices;
         std::vector<std::pair<CourseExplanation, SourceLine>> Explanations;
+        std::map<int, Field> Mistakes;
     };
 
     std::string file_;
@@ -313,14 +366,82 @@ std::vector<std::string> ReadHint(const std::filesystem::path& folder) {
     return lines;
 }
 
+// Whether the parameter stands in the tree outside a power: in pi*n, not in (-1)^n.
+bool HasLinearParameter(const formula::Node& node, const std::string& parameter) {
+    if (node.Kind == formula::NodeKind::Symbol) return node.Text == parameter;
+    if (node.Kind == formula::NodeKind::Power) return false;
+    return std::any_of(node.Children.begin(), node.Children.end(),
+                       [&](const formula::Node& child) { return HasLinearParameter(child, parameter); });
+}
+
+// Replaces the term of a series that its parameter steps (pi*n in
+// (-1)^n*pi/6 + pi*n) by period*parameter; false when there is none.
+bool ReplacePeriod(formula::Node& node, const std::string& parameter, const formula::Node& period) {
+    if (node.Kind == formula::NodeKind::Add || node.Kind == formula::NodeKind::Subtract) {
+        for (formula::Node& child : node.Children)
+            if (ReplacePeriod(child, parameter, period)) return true;
+        return false;
+    }
+    if (!HasLinearParameter(node, parameter)) return false;
+    formula::Node symbol;
+    symbol.Kind = formula::NodeKind::Symbol;
+    symbol.Text = parameter;
+    formula::Node term;
+    term.Kind = formula::NodeKind::Multiply;
+    term.Children = {period, symbol};
+    node = term;
+    return true;
+}
+
+// Whether the choice is what the mistake gives: the roots of the equations
+// solved, or the right choice with series dropped or added, or with another
+// period.
+bool GivesChoice(const formula::Question& question, const MistakeModel& mistake, const formula::SolutionSet& choice) {
+    const bool finite = question.AskedInterval.has_value();
+    const formula::Interval interval = finite ? *question.AskedInterval : formula::CheckedInterval;
+    if (mistake.What == MistakeModel::Step::Solves)
+        return formula::NamesRootsOf(mistake.Equations, choice, interval, finite);
+    formula::SolutionSet changed = question.Choices[static_cast<size_t>(question.Right - 1)];
+    if (mistake.What == MistakeModel::Step::DropsSeries) {
+        if (mistake.Series > static_cast<int>(changed.Parts.size())) return false;
+        changed.Parts.erase(changed.Parts.begin() + (mistake.Series - 1));
+    } else if (mistake.What == MistakeModel::Step::ChangesPeriod) {
+        for (formula::Series& series : changed.Parts)
+            if (series.Parameters.size() != 1 || !ReplacePeriod(series.Value, series.Parameters[0], mistake.Period))
+                return false;
+    } else {
+        changed.Parts.insert(changed.Parts.end(), mistake.Added.Parts.begin(), mistake.Added.Parts.end());
+    }
+    return formula::SameValues(formula::ValuesOf(changed, interval, finite), formula::ValuesOf(choice, interval, finite));
+}
+
 std::vector<std::string> CheckItem(const CourseItem& item) {
     std::vector<std::string> problems;
-    for (const std::string& problem : formula::CheckQuestion(item.Question))
-        problems.push_back(item.Where + " (" + item.Location + "): " + problem);
+    const std::string where = item.Where + " (" + item.Location + "): ";
+    for (const std::string& problem : formula::CheckQuestion(item.Question)) problems.push_back(where + problem);
+    for (const CourseExplanation& explanation : item.Explanations) {
+        if (!explanation.Mistake) continue;
+        const formula::SolutionSet& choice = item.Question.Choices[static_cast<size_t>(explanation.Choice - 1)];
+        if (!GivesChoice(item.Question, *explanation.Mistake, choice))
+            problems.push_back(where + "the mistake of choice " + std::to_string(explanation.Choice) + " (" +
+                               explanation.Mistake->Text + ") does not give it: " + ToText(choice));
+    }
     return problems;
 }
 
 }  // namespace
+
+ExplanationTally TallyExplanations(const Course& course) {
+    ExplanationTally tally;
+    for (const auto& topic : course.Trainer)
+        for (const auto& question : topic)
+            for (const CourseItem& variant : question)
+                for (const CourseExplanation& explanation : variant.Explanations) {
+                    ++tally.Explained;
+                    if (explanation.Mistake) ++tally.Checked;
+                }
+    return tally;
+}
 
 Course ReadCourse(const std::filesystem::path& folder) {
     Course course;

@@ -28,7 +28,15 @@
 //     explain 4: ...
 //
 // Its first sentence names the kind of mistake; it holds at most
-// MaxExplanationLength characters and no "#".
+// MaxExplanationLength characters and no "#". The mistake it explains is
+// stated so that it can be checked against the choice:
+//
+//     mistake 2: solves sin(x) = -1; sin(x) = 1/2   the equations the pupil ended up solving
+//     mistake 3: drops series 2                     the right choice without its series 2
+//     mistake 4: adds x = pi/2 + pi*n               the right choice with these series added
+//     mistake 1: period 2*pi                        the right choice with this period in each series
+//
+// (each of them by the values named, as the choices are told apart).
 //
 // and test.txt the same with "variant W" and "task T" in place of "question"
 // and "variant", and an optional "interval: A; B" in a task that asks for the
@@ -40,15 +48,28 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// What the pupil who picked a wrong choice did, as its "mistake" line says.
+struct MistakeModel {
+    enum class Step { Solves, DropsSeries, AddsSeries, ChangesPeriod };
+    Step What = Step::Solves;
+    std::vector<formula::Equation> Equations;  // Solves
+    int Series = 0;                            // DropsSeries: numbered from 1 as the right choice writes them
+    formula::SolutionSet Added;                // AddsSeries
+    formula::Node Period;                      // ChangesPeriod
+    std::string Text;                          // as written after "mistake C:"
+};
 
 // The explanation of a wrong choice.
 struct CourseExplanation {
     int Choice = 0;
     int Section = 0;   // 1..9, 0 for none
     std::string Text;  // UTF-8
+    std::optional<MistakeModel> Mistake;
 };
 
 // One multiple-choice item: a trainer question in one variant, or a test task.
@@ -84,6 +105,15 @@ constexpr int TestTaskCount = 5;
 // Throws CourseError on the first fault.
 Course ReadCourse(const std::filesystem::path& folder);
 
-// Runs the mathematical checks of formula::CheckQuestion on every item; each
-// problem is one line that names the item and its place in the source.
+// Runs the mathematical checks of formula::CheckQuestion on every item, and
+// checks each explanation's mistake against its choice; each problem is one
+// line that names the item and its place in the source.
 std::vector<std::string> CheckCourse(const Course& course);
+
+// How many wrong choices the course explains, and how many of those
+// explanations state their mistake (which CheckCourse checks).
+struct ExplanationTally {
+    int Explained = 0;
+    int Checked = 0;
+};
+ExplanationTally TallyExplanations(const Course& course);

@@ -119,6 +119,21 @@ bool SameValues(const NamedValues& a, const NamedValues& b) {
            std::equal(a.Defined.begin(), a.Defined.end(), b.Defined.begin(), CloseTo);
 }
 
+bool NamesRootsOf(const std::vector<Equation>& equations, const SolutionSet& set, const Interval& interval,
+                  bool finite) {
+    std::vector<double> roots;
+    for (const Equation& equation : equations) {
+        const RootSearch search = FindRoots(equation, interval.From, interval.To);
+        if (search.HoldsOnStretch) return false;
+        roots.insert(roots.end(), search.Roots.begin(), search.Roots.end());
+    }
+    std::sort(roots.begin(), roots.end());
+    NamedValues named;
+    for (const double root : roots)
+        if (named.Defined.empty() || !CloseTo(root, named.Defined.back())) named.Defined.push_back(root);
+    return SameValues(ValuesOf(set, interval, finite), named);
+}
+
 size_t CommonValues(const NamedValues& a, const NamedValues& b) {
     size_t common = 0;
     for (auto i = a.Defined.begin(), j = b.Defined.begin(); i != a.Defined.end() && j != b.Defined.end();) {

@@ -62,6 +62,14 @@ NamedValues ValuesOf(const SolutionSet& set, const Interval& interval, bool fini
 // Whether two sets name the same values (both or neither with an undefined member).
 bool SameValues(const NamedValues& a, const NamedValues& b);
 
+// Whether the set names exactly the roots of the equations taken together (a
+// wrong step can leave a pupil with several equations, each solved apart):
+// the set's values on the interval against every root found there. False
+// where an equation holds on a whole stretch or the set has an undefined
+// member.
+bool NamesRootsOf(const std::vector<Equation>& equations, const SolutionSet& set, const Interval& interval,
+                  bool finite);
+
 // How many defined values a and b both name.
 size_t CommonValues(const NamedValues& a, const NamedValues& b);
 

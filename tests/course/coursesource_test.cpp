@@ -76,13 +76,21 @@ TEST_F(CourseSource, NamesTheFileLineAndColumnOfAFault) {
         {"topic2.txt", {"question 3", "variant 4", "right: 1"}, "explain 2, part 3: text\nright: 1", "1: expected \"explain C, section S:\"", false},
         {"topic2.txt", {"question 4", "variant 1", "right: 1"}, "explain 2:  # a comment only\nright: 1", "1: the explanation has no text", false},
         {"test.txt", {"variant 1", "task 2", "right: 1"}, "explain 2: text\nright: 1", "1: the control test shows no explanations", true},
+        {"topic2.txt", {"question 5", "variant 1", "right: 1"}, "mistake 5: drops series 1\nright: 1", "1: the choice of a mistake is a number from 1 to 4", false},
+        {"topic2.txt", {"question 5", "variant 2", "right: 1"}, "mistake 3: drops series 1\nright: 1", "1: choice 3 has a mistake but no explanation", false},
+        {"topic2.txt", {"question 5", "variant 3", "right: 1"}, "explain 3: text\nmistake 3: guesses\nright: 1", "12: a mistake \"solves\" equations, \"drops series K\", \"adds\" series or changes the \"period\"", false},
+        {"topic2.txt", {"question 5", "variant 4", "right: 1"}, "explain 3: text\nmistake 3: solves cos(x) =\nright: 1", "27: expected a number, a name or '(' but found end of formula", false},
+        {"topic2.txt", {"question 6", "variant 1", "right: 1"}, "explain 3: text\nmistake 3: drops series 0\nright: 1", "18: \"drops series K\" numbers the series of the right choice from 1", false},
     };
     for (const Defect& defect : defects) {
         SCOPED_TRACE(std::string(defect.file) + ": " + defect.to);
         Reset();
         std::vector<std::string> faultyLine = defect.at;
         if (defect.atItemHeader) faultyLine.pop_back();
-        const int line = LineOf(defect.file, faultyLine);
+        // A fault in a line put in before another is reported on that line.
+        const std::string to = defect.to;
+        const int added = static_cast<int>(std::count(to.begin(), to.end(), '\n')) - 1;
+        const int line = LineOf(defect.file, faultyLine) + std::max(added, 0) * (defect.atItemHeader ? 0 : 1);
         const std::vector<std::string> anchors(defect.at.begin(), defect.at.end() - 1);
         Edit(defect.file, anchors, defect.at.back(), defect.to);
         EXPECT_EQ(ReadError(Folder()), std::string(defect.file) + ":" + std::to_string(line) + ":" + defect.message);
@@ -159,6 +167,49 @@ TEST_F(CourseSource, CheckNamesTheItemAndItsLine) {
                             "test variant 4, task 1 (test.txt:" + testLine +
                                 "): choices 1 and 2 name the same values on [-6.2832 (-2π); 6.2832 (2π)]",
                         }));
+}
+
+// Each explanation's mistake is checked against its choice: the equations the
+// pupil solved must have the choice's roots, the right choice changed as the
+// mistake says must name the choice's values. On sin x = 0, with x = pi*n
+// right, 2*pi*n, pi/2 + pi*n and none wrong.
+TEST_F(CourseSource, EachMistakeIsCheckedAgainstTheChoiceItExplains) {
+    const struct {
+        int choice;
+        const char* mistake;
+        bool gives;
+    } cases[] = {
+        {2, "period 2*pi", true},
+        {3, "period 2*pi", false},
+        {2, "solves sin(x/2) = 0", true},
+        {3, "solves cos(x) = 0", true},
+        {3, "solves cos(x) = 1", false},
+        {2, "solves sin(x) = 0; cos(x) = 1", false},
+        {3, "solves cos(x) = 0; cos(x) = 0", true},
+        {4, "drops series 1", true},
+        {4, "drops series 2", false},
+        {2, "drops series 1", false},
+        {3, "adds x = pi/2 + pi*n", false},
+        {4, "solves sin(x) = 2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mistake);
+        Reset();
+        const std::string choice = std::to_string(c.choice);
+        Edit("topic3.txt", {"question 2", "variant 4"}, "right: 1",
+             "explain " + choice + ": text\nmistake " + choice + ": " + c.mistake + "\nright: 1");
+        const Course course = ReadCourse(Folder());
+        EXPECT_EQ(TallyExplanations(course).Explained, 1);
+        EXPECT_EQ(TallyExplanations(course).Checked, 1);
+        const std::string line = std::to_string(LineOf("topic3.txt", {"question 2", "variant 4", "equation"}));
+        const std::vector<std::string> expected =
+            c.gives ? std::vector<std::string>{}
+                    : std::vector<std::string>{"topic 3, question 2, variant 4 (topic3.txt:" + line +
+                                               "): the mistake of choice " + choice + " (" + c.mistake +
+                                               ") does not give it: " +
+                                               ToText(course.Trainer[2][1][3].Question.Choices[c.choice - 1])};
+        EXPECT_EQ(CheckCourse(course), expected);
+    }
 }
 
 #ifdef VELMORA_COURSE_SOURCE

@@ -217,10 +217,11 @@ TEST_F(RenderTool, ReportsAndHoldsToTheTargetsWhenAsked) {
 }
 
 // A choice out of the course's form is a line of the report, and a missed
-// target with --targets.
-TEST_F(RenderTool, FormLinesFailTheTargets) {
+// target with --targets; so is an explanation that does not say its mistake.
+TEST_F(RenderTool, FormLinesAndUncheckedExplanationsFailTheTargets) {
     Edit("topic1.txt", {"question 3", "variant 2", "1) "}, "x = pi*n", "x = 2*pi*n; x = pi + 2*pi*n");
     Edit("topic1.txt", {"question 1", "variant 1", "3) "}, "x = pi/2 + pi*n", "x = 3*pi/2 + pi*n");
+    Edit("topic1.txt", {"question 2", "variant 1"}, "right: 1", "explain 2: text\nexplain 3: text\nmistake 3: solves cos(x) = 0\nright: 1");
     const std::string line = std::to_string(LineOf("topic1.txt", {"question 3", "variant 2", "equation:"}));
     const auto run = [&](const QStringList& options) {
         QProcess tool;
@@ -241,6 +242,11 @@ TEST_F(RenderTool, FormLinesFailTheTargets) {
     EXPECT_NE(std::get<2>(held).find("1 right choice(s) not in the course's form\n"), std::string::npos)
         << std::get<2>(held);
     EXPECT_NE(std::get<2>(held).find("1 wrong choice(s) set apart by their form\n"), std::string::npos)
+        << std::get<2>(held);
+    EXPECT_NE(std::get<1>(held).find("\nexplanations: 2 wrong choice(s) explained, 1 checked against the mistake they name\n"),
+              std::string::npos)
+        << std::get<1>(held);
+    EXPECT_NE(std::get<2>(held).find("1 explanation(s) without the mistake they explain\n"), std::string::npos)
         << std::get<2>(held);
 }
 
