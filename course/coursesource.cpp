@@ -197,7 +197,8 @@ private:
         }
     }
 
-    // "solves EQUATION; EQUATION...", "drops series K" or "adds SERIES; ...".
+    // "solves EQUATION; EQUATION...", "drops series K", "drops (-1)^n", "drops +-",
+    // "adds SERIES; ..." or "period P [of SERIES; ...]".
     MistakeModel ParseMistake(const Field& field) {
         line_ = field.Line;
         MistakeModel model;
@@ -217,15 +218,22 @@ private:
             if (number.size() != 1 || number[0] < '1' || number[0] > '9')
                 Fail(Column(rest), "\"drops series K\" numbers the series of the right choice from 1");
             model.Series = number[0] - '0';
+        } else if (step == "drops" && (Trim(rest) == "(-1)^n" || Trim(rest) == "+-")) {
+            model.What = MistakeModel::Step::DropsSign;
+            model.PlusMinus = Trim(rest) == "+-";
         } else if (step == "period") {
             model.What = MistakeModel::Step::ChangesPeriod;
-            model.Period = ParseField(operand, formula::ParseExpression);
+            const auto of = rest.find(" of ");
+            model.Period = ParseField({rest.substr(0, of), field.Line}, formula::ParseExpression);
+            if (of != std::string::npos)
+                model.RightWritten = ParseField({rest.substr(of + 4), field.Line},
+                                                [](const std::string& text) { return formula::ParseSolutionSet(text); });
         } else if (step == "adds") {
             model.What = MistakeModel::Step::AddsSeries;
             model.Added = ParseField(operand, [](const std::string& text) { return formula::ParseSolutionSet(text); });
         } else {
-            Fail(Column(model.Text),
-                 "a mistake \"solves\" equations, \"drops series K\", \"adds\" series or changes the \"period\"");
+            Fail(Column(model.Text), "a mistake \"solves\" equations, \"drops\" a series or a sign, \"adds\" series or "
+                                     "changes the \"period\"");
         }
         return model;
     }
@@ -393,9 +401,27 @@ bool ReplacePeriod(formula::Node& node, const std::string& parameter, const form
     return true;
 }
 
+// The tree without its signs: each (-1)^... or each ± and ∓ taken as +.
+void DropSigns(formula::Node& node, bool plusMinus) {
+    using formula::NodeKind;
+    const auto isMinusOne = [](const formula::Node& base) {
+        return (base.Kind == NodeKind::Negate && base.Left().Kind == NodeKind::Number && base.Left().Value == 1) ||
+               (base.Kind == NodeKind::Number && base.Value == -1);
+    };
+    if (!plusMinus && node.Kind == NodeKind::Power && isMinusOne(node.Left())) {
+        node = formula::Node{NodeKind::Number, "1", 1, {}, false};
+        return;
+    }
+    if (plusMinus && (node.Kind == NodeKind::PlusMinus || node.Kind == NodeKind::MinusPlus)) {
+        const formula::Node child = node.Left();
+        node = child;
+    }
+    for (formula::Node& child : node.Children) DropSigns(child, plusMinus);
+}
+
 // Whether the choice is what the mistake gives: the roots of the equations
-// solved, or the right choice with series dropped or added, or with another
-// period.
+// solved, or the right choice with series dropped or added, with another
+// period or without a sign.
 bool GivesChoice(const formula::Question& question, const MistakeModel& mistake, const formula::SolutionSet& choice) {
     const bool finite = question.AskedInterval.has_value();
     const formula::Interval interval = finite ? *question.AskedInterval : formula::CheckedInterval;
@@ -405,7 +431,15 @@ bool GivesChoice(const formula::Question& question, const MistakeModel& mistake,
     if (mistake.What == MistakeModel::Step::DropsSeries) {
         if (mistake.Series > static_cast<int>(changed.Parts.size())) return false;
         changed.Parts.erase(changed.Parts.begin() + (mistake.Series - 1));
+    } else if (mistake.What == MistakeModel::Step::DropsSign) {
+        for (formula::Series& series : changed.Parts) DropSigns(series.Value, mistake.PlusMinus);
     } else if (mistake.What == MistakeModel::Step::ChangesPeriod) {
+        if (mistake.RightWritten) {
+            if (!formula::SameValues(formula::ValuesOf(*mistake.RightWritten, interval, finite),
+                                     formula::ValuesOf(changed, interval, finite)))
+                return false;
+            changed = *mistake.RightWritten;
+        }
         for (formula::Series& series : changed.Parts)
             if (series.Parameters.size() != 1 || !ReplacePeriod(series.Value, series.Parameters[0], mistake.Period))
                 return false;

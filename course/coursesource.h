@@ -35,6 +35,8 @@
 //     mistake 3: drops series 2                     the right choice without its series 2
 //     mistake 4: adds x = pi/2 + pi*n               the right choice with these series added
 //     mistake 1: period 2*pi                        the right choice with this period in each series
+//     mistake 1: period 2*pi of x = (-1)^n*pi/2 + pi*n   the same of the right choice written so
+//     mistake 2: drops (-1)^n                       the right choice without its (-1)^n (or "drops +-": its ±)
 //
 // (each of them by the values named, as the choices are told apart).
 //
@@ -55,12 +57,14 @@
 
 // What the pupil who picked a wrong choice did, as its "mistake" line says.
 struct MistakeModel {
-    enum class Step { Solves, DropsSeries, AddsSeries, ChangesPeriod };
+    enum class Step { Solves, DropsSeries, AddsSeries, ChangesPeriod, DropsSign };
     Step What = Step::Solves;
     std::vector<formula::Equation> Equations;  // Solves
     int Series = 0;                            // DropsSeries: numbered from 1 as the right choice writes them
     formula::SolutionSet Added;                // AddsSeries
     formula::Node Period;                      // ChangesPeriod
+    std::optional<formula::SolutionSet> RightWritten;  // ChangesPeriod: the right choice written otherwise
+    bool PlusMinus = false;                    // DropsSign: ± rather than (-1)^n
     std::string Text;                          // as written after "mistake C:"
 };
 

@@ -78,7 +78,7 @@ TEST_F(CourseSource, NamesTheFileLineAndColumnOfAFault) {
         {"test.txt", {"variant 1", "task 2", "right: 1"}, "explain 2: text\nright: 1", "1: the control test shows no explanations", true},
         {"topic2.txt", {"question 5", "variant 1", "right: 1"}, "mistake 5: drops series 1\nright: 1", "1: the choice of a mistake is a number from 1 to 4", false},
         {"topic2.txt", {"question 5", "variant 2", "right: 1"}, "mistake 3: drops series 1\nright: 1", "1: choice 3 has a mistake but no explanation", false},
-        {"topic2.txt", {"question 5", "variant 3", "right: 1"}, "explain 3: text\nmistake 3: guesses\nright: 1", "12: a mistake \"solves\" equations, \"drops series K\", \"adds\" series or changes the \"period\"", false},
+        {"topic2.txt", {"question 5", "variant 3", "right: 1"}, "explain 3: text\nmistake 3: guesses\nright: 1", "12: a mistake \"solves\" equations, \"drops\" a series or a sign, \"adds\" series or changes the \"period\"", false},
         {"topic2.txt", {"question 5", "variant 4", "right: 1"}, "explain 3: text\nmistake 3: solves cos(x) =\nright: 1", "27: expected a number, a name or '(' but found end of formula", false},
         {"topic2.txt", {"question 6", "variant 1", "right: 1"}, "explain 3: text\nmistake 3: drops series 0\nright: 1", "18: \"drops series K\" numbers the series of the right choice from 1", false},
     };
@@ -191,6 +191,8 @@ TEST_F(CourseSource, EachMistakeIsCheckedAgainstTheChoiceItExplains) {
         {2, "drops series 1", false},
         {3, "adds x = pi/2 + pi*n", false},
         {4, "solves sin(x) = 2", true},
+        {2, "period 2*pi of x = -pi*n", true},
+        {2, "period 2*pi of x = pi*n/2", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mistake);
@@ -209,6 +211,34 @@ TEST_F(CourseSource, EachMistakeIsCheckedAgainstTheChoiceItExplains) {
                                                ") does not give it: " +
                                                ToText(course.Trainer[2][1][3].Question.Choices[c.choice - 1])};
         EXPECT_EQ(CheckCourse(course), expected);
+    }
+}
+
+// The right choice changed in its signs or its period, on sin x = sqrt(3)/2.
+TEST_F(CourseSource, SignAndPeriodMistakesChangeTheRightChoice) {
+    const struct {
+        int choice;
+        const char* mistake;
+        bool gives;
+    } cases[] = {
+        {2, "drops (-1)^n", true},
+        {2, "drops +-", false},
+        {4, "drops (-1)^n", false},
+        {3, "period 2*pi", true},
+        {3, "period 2*pi of x = pi/3 + 2*pi*n; x = 2*pi/3 + 2*pi*n", false},
+        {3, "period 2*pi of x = (-1)^n*pi/3 + pi*n", true},
+        {4, "solves cos(x) = 1/2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mistake);
+        Reset();
+        const std::string choice = std::to_string(c.choice);
+        Edit("topic3.txt", {"question 2", "variant 4"}, Item("").substr(1, Item("").find("right:") - 1),
+             "equation: sin(x) = sqrt(3)/2\n1) x = (-1)^n*pi/3 + pi*n\n2) x = pi/3 + pi*n\n"
+             "3) x = (-1)^n*pi/3 + 2*pi*n\n4) x = +-pi/3 + 2*pi*n\nexplain " + choice + ": text\nmistake " + choice +
+                 ": " + c.mistake + "\n");
+        const std::vector<std::string> problems = CheckCourse(ReadCourse(Folder()));
+        EXPECT_EQ(problems.empty(), c.gives) << (problems.empty() ? "" : problems[0]);
     }
 }
 
