@@ -102,6 +102,10 @@ TEST(Commands, ProgramWithoutAThreadSaysSoInTheSystemsLanguage) {
         {"C", "Velmora: the system gives the program no thread to draw its windows with"},
         {"ru_RU.UTF-8", "Velmora: система не даёт программе потоков, чтобы нарисовать окна"},
     };
+    // In a sanitized build the leak check at the end starts a thread of its
+    // own, which the limit refuses too.
+    const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizerOptions + (sanitizerOptions.isEmpty() ? "" : ":") + "detect_leaks=0");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         const Outcome run = RunWith(VELMORA_PROGRAM, {}, c.language, "offscreen", RefuseThreads);
@@ -110,6 +114,8 @@ TEST(Commands, ProgramWithoutAThreadSaysSoInTheSystemsLanguage) {
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
         EXPECT_EQ(run.out, "");
     }
+    if (sanitizerOptions.isNull()) qunsetenv("ASAN_OPTIONS");
+    else qputenv("ASAN_OPTIONS", sanitizerOptions);
 }
 
 }  // namespace
