@@ -121,17 +121,23 @@ bool SameValues(const NamedValues& a, const NamedValues& b) {
 
 bool NamesRootsOf(const std::vector<Equation>& equations, const SolutionSet& set, const Interval& interval,
                   bool finite) {
-    std::vector<double> roots;
+    const std::vector<Member> members = MembersToCheck(set, interval);
+    for (const Member& member : members) {
+        if (std::isnan(member.Value) || (finite && !Within(member.Value, interval))) return false;
+        const bool root = std::any_of(equations.begin(), equations.end(),
+                                      [&](const Equation& equation) { return Satisfies(equation, member.Value); });
+        if (!root) return false;
+    }
     for (const Equation& equation : equations) {
         const RootSearch search = FindRoots(equation, interval.From, interval.To);
         if (search.HoldsOnStretch) return false;
-        roots.insert(roots.end(), search.Roots.begin(), search.Roots.end());
+        for (const double root : search.Roots) {
+            const bool named = std::any_of(members.begin(), members.end(),
+                                           [&](const Member& member) { return CloseTo(member.Value, root); });
+            if (!named) return false;
+        }
     }
-    std::sort(roots.begin(), roots.end());
-    NamedValues named;
-    for (const double root : roots)
-        if (named.Defined.empty() || !CloseTo(root, named.Defined.back())) named.Defined.push_back(root);
-    return SameValues(ValuesOf(set, interval, finite), named);
+    return true;
 }
 
 size_t CommonValues(const NamedValues& a, const NamedValues& b) {

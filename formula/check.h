@@ -63,10 +63,10 @@ NamedValues ValuesOf(const SolutionSet& set, const Interval& interval, bool fini
 bool SameValues(const NamedValues& a, const NamedValues& b);
 
 // Whether the set names exactly the roots of the equations taken together (a
-// wrong step can leave a pupil with several equations, each solved apart):
-// the set's values on the interval against every root found there. False
-// where an equation holds on a whole stretch or the set has an undefined
-// member.
+// wrong step can leave a pupil with several equations, each solved apart), as
+// a right choice names the roots of its equation: every member of the set is
+// a root of one of them, and every root of each on the interval is a member.
+// False where an equation holds on a whole stretch.
 bool NamesRootsOf(const std::vector<Equation>& equations, const SolutionSet& set, const Interval& interval,
                   bool finite);
 
