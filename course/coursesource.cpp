@@ -198,7 +198,7 @@ private:
     }
 
     // "solves EQUATION; EQUATION...", "drops series K", "drops (-1)^n", "drops +-",
-    // "adds SERIES; ..." or "period P [of SERIES; ...]".
+    // "adds SERIES; ...", "period P [of SERIES; ...]" or "undefined".
     MistakeModel ParseMistake(const Field& field) {
         line_ = field.Line;
         MistakeModel model;
@@ -221,6 +221,8 @@ private:
         } else if (step == "drops" && (Trim(rest) == "(-1)^n" || Trim(rest) == "+-")) {
             model.What = MistakeModel::Step::DropsSign;
             model.PlusMinus = Trim(rest) == "+-";
+        } else if (model.Text == "undefined") {
+            model.What = MistakeModel::Step::Undefined;
         } else if (step == "period") {
             model.What = MistakeModel::Step::ChangesPeriod;
             const auto of = rest.find(" of ");
@@ -232,8 +234,8 @@ private:
             model.What = MistakeModel::Step::AddsSeries;
             model.Added = ParseField(operand, [](const std::string& text) { return formula::ParseSolutionSet(text); });
         } else {
-            Fail(Column(model.Text), "a mistake \"solves\" equations, \"drops\" a series or a sign, \"adds\" series or "
-                                     "changes the \"period\"");
+            Fail(Column(model.Text), "a mistake \"solves\" equations, \"drops\" a series or a sign, \"adds\" series, "
+                                     "changes the \"period\" or is \"undefined\"");
         }
         return model;
     }
@@ -427,6 +429,7 @@ bool GivesChoice(const formula::Question& question, const MistakeModel& mistake,
     const formula::Interval interval = finite ? *question.AskedInterval : formula::CheckedInterval;
     if (mistake.What == MistakeModel::Step::Solves)
         return formula::NamesRootsOf(mistake.Equations, choice, interval, finite);
+    if (mistake.What == MistakeModel::Step::Undefined) return formula::ValuesOf(choice, interval, finite).HasUndefined;
     formula::SolutionSet changed = question.Choices[static_cast<size_t>(question.Right - 1)];
     if (mistake.What == MistakeModel::Step::DropsSeries) {
         if (mistake.Series > static_cast<int>(changed.Parts.size())) return false;
@@ -469,11 +472,13 @@ ExplanationTally TallyExplanations(const Course& course) {
     ExplanationTally tally;
     for (const auto& topic : course.Trainer)
         for (const auto& question : topic)
-            for (const CourseItem& variant : question)
+            for (const CourseItem& variant : question) {
+                tally.WrongChoices += static_cast<int>(variant.Question.Choices.size()) - 1;
                 for (const CourseExplanation& explanation : variant.Explanations) {
                     ++tally.Explained;
                     if (explanation.Mistake) ++tally.Checked;
                 }
+            }
     return tally;
 }
 

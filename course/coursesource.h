@@ -37,6 +37,7 @@
 //     mistake 1: period 2*pi                        the right choice with this period in each series
 //     mistake 1: period 2*pi of x = (-1)^n*pi/2 + pi*n   the same of the right choice written so
 //     mistake 2: drops (-1)^n                       the right choice without its (-1)^n (or "drops +-": its ±)
+//     mistake 3: undefined                          the choice writes a value that does not exist (arcsin 2)
 //
 // (each of them by the values named, as the choices are told apart).
 //
@@ -57,7 +58,7 @@
 
 // What the pupil who picked a wrong choice did, as its "mistake" line says.
 struct MistakeModel {
-    enum class Step { Solves, DropsSeries, AddsSeries, ChangesPeriod, DropsSign };
+    enum class Step { Solves, DropsSeries, AddsSeries, ChangesPeriod, DropsSign, Undefined };
     Step What = Step::Solves;
     std::vector<formula::Equation> Equations;  // Solves
     int Series = 0;                            // DropsSeries: numbered from 1 as the right choice writes them
@@ -114,9 +115,11 @@ Course ReadCourse(const std::filesystem::path& folder);
 // line that names the item and its place in the source.
 std::vector<std::string> CheckCourse(const Course& course);
 
-// How many wrong choices the course explains, and how many of those
-// explanations state their mistake (which CheckCourse checks).
+// How many wrong choices the trainer has, how many of them the course
+// explains, and how many of those explanations state their mistake (which
+// CheckCourse checks).
 struct ExplanationTally {
+    int WrongChoices = 0;
     int Explained = 0;
     int Checked = 0;
 };

@@ -13,8 +13,9 @@
 // shown) and the form report go to the output stream; they fail nothing unless
 // --targets asks for the demo course's targets, which the course must then
 // meet: those of the report (guessreport.h), every choice in the course's
-// form with no form line or form advice (seriesform.h), and every explanation
-// with the mistake it explains, checked (coursesource.h).
+// form with no form line or form advice (seriesform.h), and every wrong choice
+// of the trainer explained with the mistake it comes from, checked
+// (coursesource.h).
 //
 // Exit status: 0 done, 1 the course has problems or misses a target asked for
 // (one line each on the error stream), 2 the source cannot be read or the
@@ -85,8 +86,8 @@ int main(int argc, char** argv) {
         for (const std::string& line : form.Failures) std::printf("form: %s\n", line.c_str());
         for (const std::string& line : form.Advice) std::printf("form advice: %s\n", line.c_str());
         const ExplanationTally explanations = TallyExplanations(course);
-        std::printf("explanations: %d wrong choice(s) explained, %d checked against the mistake they name\n",
-                    explanations.Explained, explanations.Checked);
+        std::printf("explanations: %d of %d wrong choices explained, %d checked against the mistake they name\n",
+                    explanations.Explained, explanations.WrongChoices, explanations.Checked);
         std::fflush(stdout);
         std::vector<std::string> missed;
         if (targets) {
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
                 missed.push_back(std::to_string(form.Failures.size()) + " right choice(s) not in the course's form");
             if (!form.Advice.empty())
                 missed.push_back(std::to_string(form.Advice.size()) + " wrong choice(s) set apart by their form");
+            if (explanations.Explained < explanations.WrongChoices)
+                missed.push_back(std::to_string(explanations.WrongChoices - explanations.Explained) +
+                                 " wrong choice(s) of the trainer without an explanation");
             if (explanations.Checked < explanations.Explained)
                 missed.push_back(std::to_string(explanations.Explained - explanations.Checked) +
                                  " explanation(s) without the mistake they explain");

@@ -78,7 +78,7 @@ TEST_F(CourseSource, NamesTheFileLineAndColumnOfAFault) {
         {"test.txt", {"variant 1", "task 2", "right: 1"}, "explain 2: text\nright: 1", "1: the control test shows no explanations", true},
         {"topic2.txt", {"question 5", "variant 1", "right: 1"}, "mistake 5: drops series 1\nright: 1", "1: the choice of a mistake is a number from 1 to 4", false},
         {"topic2.txt", {"question 5", "variant 2", "right: 1"}, "mistake 3: drops series 1\nright: 1", "1: choice 3 has a mistake but no explanation", false},
-        {"topic2.txt", {"question 5", "variant 3", "right: 1"}, "explain 3: text\nmistake 3: guesses\nright: 1", "12: a mistake \"solves\" equations, \"drops\" a series or a sign, \"adds\" series or changes the \"period\"", false},
+        {"topic2.txt", {"question 5", "variant 3", "right: 1"}, "explain 3: text\nmistake 3: guesses\nright: 1", "12: a mistake \"solves\" equations, \"drops\" a series or a sign, \"adds\" series, changes the \"period\" or is \"undefined\"", false},
         {"topic2.txt", {"question 5", "variant 4", "right: 1"}, "explain 3: text\nmistake 3: solves cos(x) =\nright: 1", "27: expected a number, a name or '(' but found end of formula", false},
         {"topic2.txt", {"question 6", "variant 1", "right: 1"}, "explain 3: text\nmistake 3: drops series 0\nright: 1", "18: \"drops series K\" numbers the series of the right choice from 1", false},
     };
@@ -192,6 +192,7 @@ TEST_F(CourseSource, EachMistakeIsCheckedAgainstTheChoiceItExplains) {
         {3, "adds x = pi/2 + pi*n", false},
         {4, "solves sin(x) = 2", true},
         {2, "period 2*pi of x = -pi*n", true},
+        {2, "undefined", false},
         {2, "period 2*pi of x = pi*n/2", false},
     };
     for (const auto& c : cases) {
@@ -201,6 +202,7 @@ TEST_F(CourseSource, EachMistakeIsCheckedAgainstTheChoiceItExplains) {
         Edit("topic3.txt", {"question 2", "variant 4"}, "right: 1",
              "explain " + choice + ": text\nmistake " + choice + ": " + c.mistake + "\nright: 1");
         const Course course = ReadCourse(Folder());
+        EXPECT_EQ(TallyExplanations(course).WrongChoices, 3 * (8 * 12 + 6) * 4);
         EXPECT_EQ(TallyExplanations(course).Explained, 1);
         EXPECT_EQ(TallyExplanations(course).Checked, 1);
         const std::string line = std::to_string(LineOf("topic3.txt", {"question 2", "variant 4", "equation"}));
@@ -228,6 +230,7 @@ TEST_F(CourseSource, SignAndPeriodMistakesChangeTheRightChoice) {
         {3, "period 2*pi of x = pi/3 + 2*pi*n; x = 2*pi/3 + 2*pi*n", false},
         {3, "period 2*pi of x = (-1)^n*pi/3 + pi*n", true},
         {4, "solves cos(x) = 1/2", true},
+        {4, "undefined", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mistake);

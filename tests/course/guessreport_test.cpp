@@ -207,7 +207,10 @@ TEST_F(RenderTool, ReportsAndHoldsToTheTargetsWhenAsked) {
     EXPECT_EQ(report.rfind("How often a guess finds the right choice", 0), 0u) << report;
     EXPECT_NE(report.find("\nall          433"), std::string::npos) << report;
     EXPECT_NE(report.find("\nwarning: the equation sin(x) = 0 occurs 433 times"), std::string::npos);
-    EXPECT_NE(errors.find("(none allowed)\nvelmora-course-render: the course misses "), std::string::npos) << errors;
+    EXPECT_NE(errors.find(" warning(s) (none allowed)\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("\n1224 wrong choice(s) of the trainer without an explanation\nvelmora-course-render: the course misses "),
+              std::string::npos)
+        << errors;
     EXPECT_NE(errors.find(" of its targets; nothing written\n"), std::string::npos) << errors;
     EXPECT_FALSE(std::filesystem::exists(output));
 
@@ -217,7 +220,8 @@ TEST_F(RenderTool, ReportsAndHoldsToTheTargetsWhenAsked) {
 }
 
 // A choice out of the course's form is a line of the report, and a missed
-// target with --targets; so is an explanation that does not say its mistake.
+// target with --targets; so are a wrong choice of the trainer left unexplained
+// and an explanation that does not say its mistake.
 TEST_F(RenderTool, FormLinesAndUncheckedExplanationsFailTheTargets) {
     Edit("topic1.txt", {"question 3", "variant 2", "1) "}, "x = pi*n", "x = 2*pi*n; x = pi + 2*pi*n");
     Edit("topic1.txt", {"question 1", "variant 1", "3) "}, "x = pi/2 + pi*n", "x = 3*pi/2 + pi*n");
@@ -243,10 +247,12 @@ TEST_F(RenderTool, FormLinesAndUncheckedExplanationsFailTheTargets) {
         << std::get<2>(held);
     EXPECT_NE(std::get<2>(held).find("1 wrong choice(s) set apart by their form\n"), std::string::npos)
         << std::get<2>(held);
-    EXPECT_NE(std::get<1>(held).find("\nexplanations: 2 wrong choice(s) explained, 1 checked against the mistake they name\n"),
+    EXPECT_NE(std::get<1>(held).find("\nexplanations: 2 of 1224 wrong choices explained, 1 checked against the mistake they name\n"),
               std::string::npos)
         << std::get<1>(held);
     EXPECT_NE(std::get<2>(held).find("1 explanation(s) without the mistake they explain\n"), std::string::npos)
+        << std::get<2>(held);
+    EXPECT_NE(std::get<2>(held).find("1222 wrong choice(s) of the trainer without an explanation\n"), std::string::npos)
         << std::get<2>(held);
 }
 
