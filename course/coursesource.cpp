@@ -452,7 +452,9 @@ bool GivesChoice(const formula::Question& question, const MistakeModel& mistake,
     return formula::SameValues(formula::ValuesOf(changed, interval, finite), formula::ValuesOf(choice, interval, finite));
 }
 
-std::vector<std::string> CheckItem(const CourseItem& item) {
+}  // namespace
+
+std::vector<std::string> CheckCourseItem(const CourseItem& item) {
     std::vector<std::string> problems;
     const std::string where = item.Where + " (" + item.Location + "): ";
     for (const std::string& problem : formula::CheckQuestion(item.Question)) problems.push_back(where + problem);
@@ -465,8 +467,6 @@ std::vector<std::string> CheckItem(const CourseItem& item) {
     }
     return problems;
 }
-
-}  // namespace
 
 ExplanationTally TallyExplanations(const Course& course) {
     ExplanationTally tally;
@@ -504,7 +504,7 @@ std::vector<std::string> CheckCourse(const Course& course) {
     for (size_t worker = 0; worker < workers; ++worker) {
         parts.push_back(std::async(std::launch::async, [&, worker] {
             std::vector<std::vector<std::string>> found;
-            for (size_t i = worker; i < items.size(); i += workers) found.push_back(CheckItem(*items[i]));
+            for (size_t i = worker; i < items.size(); i += workers) found.push_back(CheckCourseItem(*items[i]));
             return found;
         }));
     }

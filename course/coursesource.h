@@ -115,6 +115,9 @@ Course ReadCourse(const std::filesystem::path& folder);
 // line that names the item and its place in the source.
 std::vector<std::string> CheckCourse(const Course& course);
 
+// The same for one item.
+std::vector<std::string> CheckCourseItem(const CourseItem& item);
+
 // How many wrong choices the trainer has, how many of them the course
 // explains, and how many of those explanations state their mistake (which
 // CheckCourse checks).

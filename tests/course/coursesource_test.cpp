@@ -212,7 +212,7 @@ TEST_F(CourseSource, EachMistakeIsCheckedAgainstTheChoiceItExplains) {
                                                "): the mistake of choice " + choice + " (" + c.mistake +
                                                ") does not give it: " +
                                                ToText(course.Trainer[2][1][3].Question.Choices[c.choice - 1])};
-        EXPECT_EQ(CheckCourse(course), expected);
+        EXPECT_EQ(CheckCourseItem(course.Trainer[2][1][3]), expected);
     }
 }
 
@@ -240,7 +240,7 @@ TEST_F(CourseSource, SignAndPeriodMistakesChangeTheRightChoice) {
              "equation: sin(x) = sqrt(3)/2\n1) x = (-1)^n*pi/3 + pi*n\n2) x = pi/3 + pi*n\n"
              "3) x = (-1)^n*pi/3 + 2*pi*n\n4) x = +-pi/3 + 2*pi*n\nexplain " + choice + ": text\nmistake " + choice +
                  ": " + c.mistake + "\n");
-        const std::vector<std::string> problems = CheckCourse(ReadCourse(Folder()));
+        const std::vector<std::string> problems = CheckCourseItem(ReadCourse(Folder()).Trainer[2][1][3]);
         EXPECT_EQ(problems.empty(), c.gives) << (problems.empty() ? "" : problems[0]);
     }
 }
