@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <string>
 
 namespace formula {
 
@@ -119,6 +122,28 @@ bool SameValues(const NamedValues& a, const NamedValues& b) {
            std::equal(a.Defined.begin(), a.Defined.end(), b.Defined.begin(), CloseTo);
 }
 
+namespace {
+
+// The roots of an equation on an interval, searched for once: the mistakes of
+// a course end in the same few hundred equations again and again, and each
+// search evaluates the equation tens of thousands of times.
+RootSearch RootsOnce(const Equation& equation, const Interval& interval) {
+    static std::mutex mutex;
+    static std::map<std::string, RootSearch> found;
+    const std::string key = ToText(equation.Lhs) + " = " + ToText(equation.Rhs) + " on " +
+                            std::to_string(interval.From) + "; " + std::to_string(interval.To);
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto known = found.find(key); known != found.end()) return known->second;
+    }
+    const RootSearch search = FindRoots(equation, interval.From, interval.To);
+    const std::lock_guard lock(mutex);
+    found.emplace(key, search);
+    return search;
+}
+
+}  // namespace
+
 bool NamesRootsOf(const std::vector<Equation>& equations, const SolutionSet& set, const Interval& interval,
                   bool finite) {
     const std::vector<Member> members = MembersToCheck(set, interval);
@@ -129,7 +154,7 @@ bool NamesRootsOf(const std::vector<Equation>& equations, const SolutionSet& set
         if (!root) return false;
     }
     for (const Equation& equation : equations) {
-        const RootSearch search = FindRoots(equation, interval.From, interval.To);
+        const RootSearch search = RootsOnce(equation, interval);
         if (search.HoldsOnStretch) return false;
         for (const double root : search.Roots) {
             const bool named = std::any_of(members.begin(), members.end(),
