@@ -73,6 +73,15 @@ TEST(Commands, AnswerHelpAndVersion) {
     }
 }
 
+// The program ended with status 1 and said why in one line starting with
+// message, on the error stream alone.
+void ExpectRefusal(const Outcome& run, const std::string& message) {
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.substr(0, message.size()), message) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
 TEST(Commands, ProgramWithoutDisplaySaysSoInTheSystemsLanguage) {
     const struct {
         const char* language;
@@ -85,10 +94,7 @@ TEST(Commands, ProgramWithoutDisplaySaysSoInTheSystemsLanguage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         const Outcome run = RunWith(VELMORA_PROGRAM, {}, c.language);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err.substr(0, std::string(c.message).size()), c.message) << run.err;
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
-        EXPECT_EQ(run.out, "");
+        ExpectRefusal(run, c.message);
     }
 }
 
@@ -109,10 +115,7 @@ TEST(Commands, ProgramWithoutAThreadSaysSoInTheSystemsLanguage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         const Outcome run = RunWith(VELMORA_PROGRAM, {}, c.language, "offscreen", RefuseThreads);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err.substr(0, std::string(c.message).size()), c.message) << run.err;
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
-        EXPECT_EQ(run.out, "");
+        ExpectRefusal(run, c.message);
     }
     if (sanitizerOptions.isNull()) qunsetenv("ASAN_OPTIONS");
     else qputenv("ASAN_OPTIONS", sanitizerOptions);
