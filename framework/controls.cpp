@@ -176,6 +176,7 @@ void TSpeedButton::leaveEvent(QEvent*) {
 // ---------------------------------------------------------------------------
 
 TImage::TImage(TForm* form, const char* name) : TControl(form, name) {
+    Picture.DrawnIn = [this] { return Area(); };
     Picture.OnChange = [this] {
         UpdateOpaque();
         update();
@@ -198,18 +199,10 @@ void TImage::resizeEvent(QResizeEvent*) { UpdateOpaque(); }
 void TImage::showEvent(QShowEvent*) { UpdateOpaque(); }
 
 QSize TImage::DrawnSize(QSize picture, QSize area, bool stretch, bool proportional) {
-    if (!stretch) return picture;
-    if (!proportional || picture.isEmpty()) return area;
-    const int64_t w = picture.width(), h = picture.height(), areaW = area.width(), areaH = area.height();
-    const auto fitWidth = [&] { return QSize(int(areaW), int(areaW * h / w)); };
-    const auto fitHeight = [&] { return QSize(int(areaH * w / h), int(areaH)); };
-    if (w > h) {
-        const QSize size = fitWidth();
-        return size.height() > areaH ? fitHeight() : size;
-    }
-    const QSize size = fitHeight();
-    return size.width() > areaW ? fitWidth() : size;
+    return DrawnArea{area, stretch, proportional}.SizeFor(picture);
 }
+
+DrawnArea TImage::Area() const { return {size(), Stretch, Proportional}; }
 
 QSize TImage::DrawnSize() const {
     return Picture.Empty() ? QSize() : DrawnSize(Picture.Size(), size(), Stretch, Proportional);
@@ -228,7 +221,7 @@ void TImage::paintEvent(QPaintEvent* event) {
     if (scaled_.size() != drawn || scaledGeneration_ != Picture.Generation() + 1) {
         // Qt's smooth scaling works on 32-bit pixels; a picture of three bytes a
         // pixel would be scaled by another way, blurring its edges.
-        const QImage& picture = Picture.Image();
+        const QImage& picture = Picture.ImageFor(Area());
         const QImage scalable =
             picture.format() == QImage::Format_RGB888 ? picture.convertToFormat(QImage::Format_RGB32) : picture;
         scaled_ = QPixmap::fromImage(scalable.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

@@ -105,6 +105,8 @@ public:
     // The size the picture is drawn at in an area of this size.
     static QSize DrawnSize(QSize picture, QSize area, bool stretch, bool proportional);
     QSize DrawnSize() const;
+    // Where the picture is drawn now.
+    DrawnArea Area() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

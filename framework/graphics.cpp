@@ -61,19 +61,21 @@ void InstallFontSubstitutions() {
     QFont::insertSubstitutions("Segoe UI", {"DejaVu Sans", "Cambria Math"});
 }
 
-void TPicture::LoadFromFile(const std::string& composedPath) { Replace(LoadPictureFile(composedPath)); }
+void TPicture::LoadFromFile(const std::string& composedPath) {
+    Replace(LoadPictureFile(composedPath, DrawnIn ? DrawnIn() : DrawnArea()));
+}
 
 void TPicture::SetBuiltIn(const char* resourcePath) {
-    image_ = QImage();
+    file_ = {};
     builtIn_ = QString::fromUtf8(resourcePath);
     builtInSize_ = QSize();
     Changed();
 }
 
-void TPicture::Assign(const QImage& image) { Replace(image); }
+void TPicture::Assign(const QImage& image) { Replace({image, image.size(), {}}); }
 
-void TPicture::Replace(QImage image) {
-    image_ = std::move(image);
+void TPicture::Replace(FilePicture picture) {
+    file_ = std::move(picture);
     builtIn_.clear();
     builtInSize_ = QSize();
     Changed();
@@ -84,7 +86,7 @@ void TPicture::Changed() {
     if (OnChange) OnChange();
 }
 
-bool TPicture::Empty() const { return builtIn_.isEmpty() && image_.isNull(); }
+bool TPicture::Empty() const { return builtIn_.isEmpty() && file_.Image.isNull(); }
 
 namespace {
 
@@ -130,17 +132,29 @@ QImage DecodeBuiltIn(const QString& path) {
 } // namespace
 
 QSize TPicture::Size() const {
-    if (builtIn_.isEmpty()) return image_.size();
+    if (builtIn_.isEmpty()) return file_.FullSize;
     if (!builtInSize_.isValid()) builtInSize_ = BuiltInSize(builtIn_);
     return builtInSize_;
 }
 
 bool TPicture::Opaque() const {
-    if (!builtIn_.isEmpty() && image_.isNull()) return FormatOf(builtIn_) == "jpg";
-    return !image_.hasAlphaChannel();
+    if (!builtIn_.isEmpty() && file_.Image.isNull()) return FormatOf(builtIn_) == "jpg";
+    return !file_.Image.hasAlphaChannel();
 }
 
 const QImage& TPicture::Image() const {
-    if (!builtIn_.isEmpty() && image_.isNull()) image_ = DecodeBuiltIn(builtIn_);
-    return image_;
+    if (!builtIn_.isEmpty() && file_.Image.isNull()) file_.Image = DecodeBuiltIn(builtIn_);
+    return file_.Image;
+}
+
+const QImage& TPicture::ImageFor(const DrawnArea& area) const {
+    // A built-in JPEG, like a file's, is decoded only as large as it is drawn.
+    if (!builtIn_.isEmpty() && file_.Image.isNull() && FormatOf(builtIn_) == "jpg")
+        file_ = {QImage(), Size(), ResourceBytes(builtIn_)};
+    try {
+        file_ = CoverArea(file_, area);
+    } catch (const PictureError&) {
+        // Drawn from the smaller picture, scaled up.
+    }
+    return Image();
 }

@@ -2,6 +2,8 @@
 // Colours, fonts, brushes and pictures as the windows describe them.
 #pragma once
 
+#include "framework/picturefile.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -46,7 +48,8 @@ void InstallFontSubstitutions();
 class TPicture {
 public:
     // Decodes the file completely, then replaces the picture; on failure the
-    // old picture stays and the loader's error propagates.
+    // old picture stays and the loader's error propagates. A JPEG is decoded
+    // only as large as DrawnIn says it is drawn (framework/picturefile.h).
     void LoadFromFile(const std::string& composedPath);
     // A picture carried as a resource (":/pictures/...").
     void SetBuiltIn(const char* resourcePath);
@@ -56,18 +59,26 @@ public:
     QSize Size() const;
     // True when no pixel of the picture is transparent.
     bool Opaque() const;
+    // The picture as decoded; where it was decoded smaller than it is, Size()
+    // is still its own size.
     const QImage& Image() const;
+    // The picture decoded to cover the area it is drawn in: a JPEG decoded
+    // smaller is decoded again larger once the area outgrows it (where memory
+    // runs out, the smaller one is scaled up).
+    const QImage& ImageFor(const DrawnArea& area) const;
     // Changes whenever the picture does, so drawings of it can be cached.
     quint64 Generation() const { return generation_; }
 
     // Called after every change, so the control showing the picture redraws it.
     std::function<void()> OnChange;
+    // Where the control showing the picture draws it; at its own size if unset.
+    std::function<DrawnArea()> DrawnIn;
 
 private:
-    void Replace(QImage image);
+    void Replace(FilePicture picture);
     void Changed();
 
-    mutable QImage image_;
+    mutable FilePicture file_;  // Image empty while a built-in picture is not yet decoded
     QString builtIn_;  // not yet decoded while non-empty
     mutable QSize builtInSize_;
     quint64 generation_ = 0;

@@ -173,6 +173,19 @@ void CmykToRgb(QImage& image, bool inverted) {
     }
 }
 
+bool Covers(QSize decoded, QSize drawn) { return decoded.width() >= drawn.width() && decoded.height() >= drawn.height(); }
+
+// Sets the smallest scale whose output covers the size the picture is drawn
+// at; libjpeg then does the scaling in its inverse DCT, the cheapest place.
+void ScaleToCover(jpeg_decompress_struct& info, const DrawnArea& area) {
+    const QSize drawn = area.SizeFor(QSize(int(info.image_width), int(info.image_height)));
+    info.scale_denom = 8;
+    for (info.scale_num = 1; info.scale_num < 8; ++info.scale_num) {
+        jpeg_calc_output_dimensions(&info);
+        if (Covers(QSize(int(info.output_width), int(info.output_height)), drawn)) return;
+    }
+}
+
 }  // namespace
 
 qint64 MaxScanBlocks(qint64 pictureBlocks) {
@@ -191,14 +204,17 @@ qint64 MaxScanBlocks(qint64 pictureBlocks) {
     return std::max(AlwaysAllowed, Headroom * StandardVisits * pictureBlocks);
 }
 
-QImage DecodeJpeg(const QByteArray& bytes, const StopFlag* stop) {
+QImage DecodeJpeg(const QByteArray& bytes, const StopFlag* stop, const DrawnArea& area) {
     Decompressor jpeg(stop);
     jpeg.ReadHeader(bytes);
     jpeg_decompress_struct& info = jpeg.Info();
     if (qint64(info.image_width) * info.image_height > MaxPicturePixels) Fail(JERR_IMAGE_TOO_BIG);
 
     info.out_color_space = OutputSpace(info.jpeg_color_space);
-    jpeg.Guarded([&] { jpeg_start_decompress(&info); });
+    jpeg.Guarded([&] {
+        ScaleToCover(info, area);
+        jpeg_start_decompress(&info);
+    });
 
     const QImage::Format format =
         info.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32;

@@ -5,6 +5,7 @@
 // would take too long to decode (JERR_BAD_PROGRESSION).
 #pragma once
 
+#include "framework/picturefile.h"
 #include "framework/stopflag.h"
 
 #include <QByteArray>
@@ -13,8 +14,11 @@
 
 // Decodes a whole JPEG file's bytes (baseline or progressive; YCbCr, RGB,
 // grayscale, CMYK or YCCK) into Format_RGB32, or Format_Grayscale8 for a
-// grayscale JPEG. Throws PictureError, or DecodingStopped once stop is set.
-QImage DecodeJpeg(const QByteArray& bytes, const StopFlag* stop = nullptr);
+// grayscale JPEG: at its own size, or at the smallest of libjpeg's scales
+// (n/8, n from 1 to 8) that covers the size it is drawn at in area. Every
+// scale reads and checks all of the file's data. Throws PictureError, or
+// DecodingStopped once stop is set.
+QImage DecodeJpeg(const QByteArray& bytes, const StopFlag* stop = nullptr, const DrawnArea& area = {});
 
 // The size the JPEG header gives. Throws PictureError.
 QSize JpegSize(const QByteArray& bytes);

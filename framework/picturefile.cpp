@@ -61,21 +61,34 @@ QImage Decode(const QByteArray& bytes, PictureKind kind) {
     return kind == PictureKind::Bitmap ? DecodeBitmap(bytes) : DecodeJpeg(bytes);
 }
 
+bool Covers(QSize decoded, QSize drawn) { return decoded.width() >= drawn.width() && decoded.height() >= drawn.height(); }
+
+// A JPEG's bytes decoded for the area; the bytes are kept while the picture
+// is smaller than it is.
+FilePicture DecodeJpegFor(const QByteArray& bytes, const DrawnArea& area, const StopFlag* stop = nullptr) {
+    FilePicture picture{DecodeJpeg(bytes, stop, area), JpegSize(bytes), bytes};
+    if (picture.Image.size() == picture.FullSize) picture.Jpeg.clear();
+    return picture;
+}
+
 // A file whose first bytes start no picture of its kind fails with the
 // decoder's message before the rest is read, so even a huge one costs next to
 // nothing: a bitmap's headers tell how many bytes it takes, a JPEG is read up
 // to MaxFileBytes. Throws DecodingStopped once stop is set.
-QImage DecodeFile(const std::string& native, PictureKind kind, const StopFlag* stop = nullptr) {
+FilePicture DecodeFile(const std::string& native, PictureKind kind, const DrawnArea& area,
+                       const StopFlag* stop = nullptr) {
     if (kind == PictureKind::Bitmap) {
         FileReader file(native);
-        return DecodeBitmapFile(file, MaxFileBytes, stop);
+        QImage image = DecodeBitmapFile(file, MaxFileBytes, stop);
+        const QSize size = image.size();
+        return {std::move(image), size, {}};
     }
     constexpr qsizetype HeadBytes = 4096;
     const HeadJudge judge{HeadBytes, [](const QByteArray& head) {
                               CheckJpegStart(head);
                               return MaxFileBytes;
                           }};
-    return DecodeJpeg(ReadFileBytes(native, MaxFileBytes, judge), stop);
+    return DecodeJpegFor(ReadFileBytes(native, MaxFileBytes, judge), area, stop);
 }
 
 // The name a file is known by: its full path, in small letters where the file
@@ -94,7 +107,7 @@ QString FileKey(const QFileInfo& file) {
 struct LoadedPicture {
     QString key;
     FileIdentity identity;
-    QImage image;
+    FilePicture picture;
     std::optional<std::string> failure;
 };
 
@@ -104,15 +117,16 @@ struct LoadedPicture {
 // control holds any more is forgotten.
 std::vector<LoadedPicture>& LoadedPictures() {
     static std::vector<LoadedPicture> loaded;
-    std::erase_if(loaded, [](const LoadedPicture& picture) { return !picture.failure && picture.image.isDetached(); });
+    std::erase_if(loaded,
+                  [](const LoadedPicture& known) { return !known.failure && known.picture.Image.isDetached(); });
     return loaded;
 }
 
 // Keeps what decoding the file gave, in place of what an older version of it gave.
 void Remember(std::vector<LoadedPicture>& loaded, const QString& key, const FileIdentity& identity,
-              const QImage& image, std::optional<std::string> failure) {
-    std::erase_if(loaded, [&](const LoadedPicture& picture) { return picture.key == key; });
-    loaded.push_back({key, identity, image, std::move(failure)});
+              const FilePicture& picture, std::optional<std::string> failure) {
+    std::erase_if(loaded, [&](const LoadedPicture& known) { return known.key == key; });
+    loaded.push_back({key, identity, picture, std::move(failure)});
 }
 
 // A file decoded ahead of its load. A thread decoding ahead decodes it only if
@@ -125,14 +139,15 @@ struct PrefetchedPicture {
     QString key;         // FileKey of native
     std::string native;  // absolute, so that the file meant is read whatever the working folder is by then
     PictureKind kind;
+    DrawnArea area;
     Claim claim = Claim::Open;  // guarded by DecodingAhead::mutex
     StopFlag stop{false};       // set when the picture is dropped while it is being decoded
     // Written before decoded is ready: the file as it was before it was read;
     // nothing when there was no file, or when it could not be opened, since it
     // may open by the time of the load.
     std::optional<FileIdentity> identity;
-    std::promise<QImage> promise;
-    std::future<QImage> decoded = promise.get_future();
+    std::promise<FilePicture> promise;
+    std::future<FilePicture> decoded = promise.get_future();
 };
 
 using PrefetchedPictures = std::vector<std::shared_ptr<PrefetchedPicture>>;
@@ -191,7 +206,7 @@ void DecodeAhead(PrefetchedPicture& picture) {
     bool completed = true;
     try {
         picture.identity = IdentityOf(picture.native);
-        picture.promise.set_value(DecodeFile(picture.native, picture.kind, &picture.stop));
+        picture.promise.set_value(DecodeFile(picture.native, picture.kind, picture.area, &picture.stop));
     } catch (const DecodingStopped&) {
         completed = false;
         picture.promise.set_exception(std::current_exception());
@@ -218,7 +233,7 @@ std::shared_ptr<PrefetchedPicture> TakeOut(PrefetchedPictures& pictures, const Q
 // What decoding ahead gave for the file, to be taken with get(), if it is
 // what a load alone would give now: the file was opened and read as it is
 // now. Else an invalid future, and the load decodes the file itself.
-std::future<QImage> TakePrefetched(const QString& key, const std::optional<FileIdentity>& identity) {
+std::future<FilePicture> TakePrefetched(const QString& key, const std::optional<FileIdentity>& identity) {
     const std::shared_ptr<PrefetchedPicture> picture = TakeOut(Ahead().pending, key);
     if (!picture || Withdraw(*picture)) return {};
     picture->decoded.wait();
@@ -228,7 +243,7 @@ std::future<QImage> TakePrefetched(const QString& key, const std::optional<FileI
 
 }  // namespace
 
-QImage LoadPictureFile(const std::string& composedPath) {
+FilePicture LoadPictureFile(const std::string& composedPath, const DrawnArea& area) {
     const PictureKind kind = KindOf(ExtensionOf(composedPath));
     const std::string native = NativePath(composedPath);
     const QString key = FileKey(QFileInfo(QString::fromStdString(native)));
@@ -239,29 +254,53 @@ QImage LoadPictureFile(const std::string& composedPath) {
             loaded, [&](const LoadedPicture& picture) { return picture.key == key && picture.identity == *identity; });
         if (known != loaded.end()) {
             if (known->failure) throw PictureError(*known->failure);
-            return known->image;
+            const FilePicture picture = CoverArea(known->picture, area);
+            if (picture.Image.size() != known->picture.Image.size()) known->picture = picture;
+            return picture;
         }
     }
-    std::future<QImage> prefetched = TakePrefetched(key, identity);
+    std::future<FilePicture> prefetched = TakePrefetched(key, identity);
     try {
-        const QImage image = prefetched.valid() ? prefetched.get() : DecodeFile(native, kind);
-        if (identity) Remember(loaded, key, *identity, image, std::nullopt);
-        return image;
+        const FilePicture picture =
+            prefetched.valid() ? CoverArea(prefetched.get(), area) : DecodeFile(native, kind, area);
+        if (identity) Remember(loaded, key, *identity, picture, std::nullopt);
+        return picture;
     } catch (const CannotOpenFile&) {
         throw;  // the file may be readable next time, unchanged as it is
     } catch (const PictureError& error) {
-        if (identity) Remember(loaded, key, *identity, QImage(), error.Message);
+        if (identity) Remember(loaded, key, *identity, {}, error.Message);
         throw;
     }
+}
+
+QImage LoadPictureFile(const std::string& composedPath) { return LoadPictureFile(composedPath, DrawnArea()).Image; }
+
+FilePicture CoverArea(const FilePicture& picture, const DrawnArea& area) {
+    if (picture.Jpeg.isEmpty() || Covers(picture.Image.size(), area.SizeFor(picture.FullSize))) return picture;
+    return DecodeJpegFor(picture.Jpeg, area);
+}
+
+QSize DrawnArea::SizeFor(QSize picture) const {
+    if (!Stretch) return picture;
+    if (!Proportional || picture.isEmpty()) return Area;
+    const int64_t w = picture.width(), h = picture.height(), areaW = Area.width(), areaH = Area.height();
+    const auto fitWidth = [&] { return QSize(int(areaW), int(areaW * h / w)); };
+    const auto fitHeight = [&] { return QSize(int(areaH * w / h), int(areaH)); };
+    if (w > h) {
+        const QSize size = fitWidth();
+        return size.height() > areaH ? fitHeight() : size;
+    }
+    const QSize size = fitHeight();
+    return size.width() > areaW ? fitWidth() : size;
 }
 
 namespace {
 
 // The file a composed path names, to be decoded ahead; nothing for a path
 // with an unknown extension or one that cannot be resolved.
-std::shared_ptr<PrefetchedPicture> PictureAhead(const std::string& composedPath, const QByteArray& workingFolder) {
-    const std::optional<PictureKind> kind = KindNamed(ExtensionOf(composedPath));
-    std::string native = NativePath(composedPath);
+std::shared_ptr<PrefetchedPicture> PrefetchedFile(const PictureAhead& ahead, const QByteArray& workingFolder) {
+    const std::optional<PictureKind> kind = KindNamed(ExtensionOf(ahead.Path));
+    std::string native = NativePath(ahead.Path);
     if (!kind || native.empty() || workingFolder.isEmpty()) return nullptr;
     if (QDir::isRelativePath(QFile::decodeName(QByteArray::fromStdString(native))))
         native = workingFolder.toStdString() + '/' + native;
@@ -269,6 +308,7 @@ std::shared_ptr<PrefetchedPicture> PictureAhead(const std::string& composedPath,
     picture->key = FileKey(QFileInfo(QFile::decodeName(QByteArray::fromStdString(native))));
     picture->native = std::move(native);
     picture->kind = *kind;
+    picture->area = ahead.Area;
     return picture;
 }
 
@@ -288,13 +328,13 @@ void StopDecodingAhead() {
 
 }  // namespace
 
-void PrefetchPictureFiles(const std::vector<std::string>& composedPaths) {
+void PrefetchPictureFiles(const std::vector<PictureAhead>& pictures) {
     DecodingAhead& ahead = Ahead();
     const QByteArray workingFolder = QFile::encodeName(QDir::currentPath());
     PrefetchedPictures next, started;
-    for (const std::string& composedPath : composedPaths) {
+    for (const PictureAhead& asked : pictures) {
         try {
-            std::shared_ptr<PrefetchedPicture> picture = PictureAhead(composedPath, workingFolder);
+            std::shared_ptr<PrefetchedPicture> picture = PrefetchedFile(asked, workingFolder);
             if (!picture || std::ranges::any_of(next, [&](const auto& other) { return other->key == picture->key; }) ||
                 std::ranges::any_of(LoadedPictures(), [&](const LoadedPicture& other) { return other.key == picture->key; }))
                 continue;

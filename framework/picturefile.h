@@ -30,6 +30,27 @@ struct PictureError : std::exception {
 // that claims more fails before anything is allocated.
 constexpr qint64 MaxPicturePixels = qint64(1) << 26;
 
+// Where a picture is drawn: at its own size, or with Stretch scaled to fill
+// Area; with Proportional too it keeps its aspect ratio (sizes truncated).
+struct DrawnArea {
+    QSize Area;
+    bool Stretch = false;
+    bool Proportional = false;
+
+    // The size a picture of this size is drawn at.
+    QSize SizeFor(QSize picture) const;
+};
+
+// A picture loaded to be drawn in an area. A JPEG drawn smaller than it is
+// is decoded at the smallest of libjpeg's scales (eighths of its size) that
+// still covers the size it is drawn at, and its file's bytes are kept, a
+// fraction of its pixels, to decode it again larger should the area grow.
+struct FilePicture {
+    QImage Image;
+    QSize FullSize;   // the picture's own size
+    QByteArray Jpeg;  // empty where Image is the picture at its own size
+};
+
 // Loads a picture from a composed data path ("data\pict\logo.jpg": backslashes,
 // letter case of the names aside) by its extension, letter case aside: ".bmp"
 // as a Windows bitmap, ".jpg" and ".jpeg" as JPEG. The extension is judged
@@ -50,10 +71,30 @@ constexpr qint64 MaxPicturePixels = qint64(1) << 26;
 // time) fails as it failed before, or gives the picture it gave while that is
 // still held, without being decoded again; a failure to open a file is never
 // kept.
-QImage LoadPictureFile(const std::string& composedPath);
+//
+// With an area, a JPEG is decoded only as large as the area needs (the whole
+// file is decoded all the same, so a damaged one fails as it would at full
+// size); a picture held from an earlier load is shared where it covers the
+// area, else decoded again larger from its kept bytes.
+FilePicture LoadPictureFile(const std::string& composedPath, const DrawnArea& area);
+QImage LoadPictureFile(const std::string& composedPath);  // at its own size
 
-// Decodes the picture files at these composed paths ahead of their loads, in
-// this order, two at a time, on threads of the program's own (Qt's pool is
+// The picture decoded again from its kept bytes to cover the area as a load
+// would; picture itself where it covers the area already. Throws PictureError
+// only where memory runs out.
+FilePicture CoverArea(const FilePicture& picture, const DrawnArea& area);
+
+// A picture to decode ahead, to be drawn in Area.
+struct PictureAhead {
+    std::string Path;  // a composed data path
+    DrawnArea Area;
+
+    PictureAhead(std::string path, DrawnArea area = {}) : Path(std::move(path)), Area(area) {}
+    PictureAhead(const char* path, DrawnArea area = {}) : Path(path), Area(area) {}
+};
+
+// Decodes the picture files at these composed paths, each for its area, ahead
+// of their loads, in this order, two at a time, on threads of the program's own (Qt's pool is
 // left to Qt's smooth scaling, which the main thread waits for), in place
 // of those asked for before: what is decoded, or waits to be, is only what the
 // last call asked for; a picture no longer asked for is dropped, its decoding
@@ -64,13 +105,14 @@ QImage LoadPictureFile(const std::string& composedPath);
 // LoadPictureFile, asked for one of them, takes what its decoding gave (the
 // picture, or the failure with its message) only if that is what the load
 // alone would give now: the file was opened and is still the same, unchanged
-// file. Else, and when the decoding has not begun (the threads busy with
+// file (a picture decoded for a smaller area is decoded again larger from its
+// bytes). Else, and when the decoding has not begun (the threads busy with
 // other files, or refused by the system), the load decodes the file itself:
 // it waits at most for the rest of a decoding under way. So each load gives
 // what it would have given alone, in the order the loads are made. As the
 // application object goes, the pictures decoded ahead are dropped and the
 // decoding under way is stopped and waited for.
-void PrefetchPictureFiles(const std::vector<std::string>& composedPaths);
+void PrefetchPictureFiles(const std::vector<PictureAhead>& pictures);
 
 // Drops the pictures decoded ahead that no load has taken, as a call with no
 // paths does.

@@ -103,7 +103,11 @@ cmake -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR=wine
 cmake --build "$out/build"
-ctest --test-dir "$out/build" --output-on-failure -j2 --timeout 300
+# Now and then wine fails to start a program at all: the test "fails" in a
+# hundredth of a second without a line of output (once in several thousand
+# starts here). A failed test is run once more, its first failure left in the
+# log; one that fails twice fails the run.
+ctest --test-dir "$out/build" --output-on-failure -j2 --timeout 300 --repeat until-pass:2
 
 # The program itself on the demo course: the splash, then the main window.
 echo "Starting Velmora.exe on the demo course"

@@ -10,12 +10,12 @@ TLogo* Logo = nullptr;
 TLogo::TLogo() {
     SetBorderStyle(TBorderStyle::bsNone);
     SetCaption(QStringLiteral("Logo"));
-    SetBounds(232, 159, 621, 607);
+    SetBounds(232, 159, SplashBounds.width(), SplashBounds.height());
     SetPosition(TPosition::poDesktopCenter);
     SetKeyPreview(true);
     SetFont(SansSerifFont);
 
-    Image1 = MakeImage(this, "Image1", {0, 0, 621, 607}, TAlign::alClient, true, pictures::Splash,
+    Image1 = MakeImage(this, "Image1", SplashBounds, TAlign::alClient, true, pictures::Splash,
                        QStringLiteral("Тригонометрические уравнения"));
     Image1->Proportional = true;
 

@@ -10,6 +10,9 @@ class TLogo : public TForm {
 public:
     TLogo();
 
+    // The splash picture's place: the whole window.
+    static constexpr QRect SplashBounds{0, 0, 621, 607};
+
     TImage* Image1;
     TTimer* Timer1;
 

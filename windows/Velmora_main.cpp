@@ -47,7 +47,7 @@ TForm1::TForm1() {
                               pictures::QuizGlyph);
     SpeedButton3->SetFont(MenuFont);
 
-    Image1 = MakeImage(this, "Image1", {0, 0, 1140, 169}, TAlign::alTop, true, pictures::CourseBanner,
+    Image1 = MakeImage(this, "Image1", BannerBounds, TAlign::alTop, true, pictures::CourseBanner,
                        BannerDescription);
 
     Label1 = new TLabel(this, "Label1");

@@ -11,6 +11,10 @@ class TForm1 : public TForm {
 public:
     TForm1();
 
+    // The course banner's place: across the top, the widest and tallest of
+    // the windows' banners.
+    static constexpr QRect BannerBounds{0, 0, 1140, 169};
+
     TSpeedButton* SpeedButton1;
     TSpeedButton* SpeedButton2;
     TSpeedButton* SpeedButton3;

@@ -10,7 +10,7 @@ TOK* OK = nullptr;
 namespace {
 
 const QRect DesignedBounds(448, 218, 435, 349);
-const QSize PictureSize(427, 315);
+const QSize WrongAnswerPictureSize(427, 315);
 // A face that has the formula characters, a little larger than the window's.
 const TFont ExplanationFont{QStringLiteral("Segoe UI"), 14, clWindowText, fsRegular};
 constexpr int TextMargin = 12;
@@ -27,7 +27,7 @@ TOK::TOK() {
     SpeedButton1 = MakeSpeedButton(this, "SpeedButton1", {152, 264, 129, 41}, QStringLiteral("OK"), nullptr);
 
     Label1 = new TLabel(this, "Label1");
-    Label1->SetBounds(0, PictureSize.height(), PictureSize.width(), 0);
+    Label1->SetBounds(0, WrongAnswerPictureSize.height(), WrongAnswerPictureSize.width(), 0);
     Label1->setContentsMargins(TextMargin, TextMargin, TextMargin, TextMargin);
     Label1->SetFont(ExplanationFont);
     Label1->Transparent = false;
@@ -63,7 +63,7 @@ void TOK::Explain(const QString& text) {
     if (!explained && Image1->Align() == TAlign::alClient) return;  // as designed, or as the pupil sized it
 
     Image1->SetAlign(explained ? TAlign::alTop : TAlign::alClient);
-    if (explained) Image1->SetBounds(0, 0, PictureSize.width(), PictureSize.height());
+    if (explained) Image1->SetBounds(0, 0, WrongAnswerPictureSize.width(), WrongAnswerPictureSize.height());
     const int extra = explained ? Label1->height() : 0;
     SetBounds(DesignedBounds.x(), DesignedBounds.y(), DesignedBounds.width(), DesignedBounds.height() + extra);
 }

@@ -77,7 +77,10 @@ void TPros::ShowQuestion(const std::string& picturePath) {
                                   .arg(QString::fromStdString(TrainerSeries.QuestionNo),
                                        QString::fromStdString(TrainerSeries.VariantNo)));
     ShowExercisePicture(Image1, picturePath);
-    AfterDrawing(this, [] { PrefetchPictureFiles(NextPicturePaths()); });
+    AfterDrawing(this, [] {
+        const std::vector<std::string> paths = NextPicturePaths();
+        PrefetchPictureFiles({paths.begin(), paths.end()});
+    });
 }
 
 void TPros::SpeedButton1Click() {

@@ -13,9 +13,14 @@
 #include "windows/datafolder.h"
 
 // The pictures the windows' creation handlers load, in the order they load
-// them: decoded side by side while the windows are built.
+// them: decoded side by side while the windows are built, each as large as it
+// is drawn. The banner decoded for the main window serves the others, whose
+// banners are narrower and lower.
 void CreateProgramWindows() {
-    PrefetchPictureFiles({CourseBannerFile, SplashFile, ReferenceSheetFile, StudyGuideFile});
+    PrefetchPictureFiles({{CourseBannerFile, {TForm1::BannerBounds.size(), true}},
+                          {SplashFile, {TLogo::SplashBounds.size(), true, true}},
+                          ReferenceSheetFile,
+                          StudyGuideFile});
     Application->CreateForm(Form1);
     Application->CreateForm(Logo);
     Application->CreateForm(Spr);

@@ -258,6 +258,30 @@ TEST_F(PictureFiles, AnUnchangedFileLoadedAgainSharesItsPicture) {
     EXPECT_THROW(LoadPictureFile("data\\pict\\velmora.jpg"), PictureError);
 }
 
+// The banner is drawn smaller than it is in every window: a load for an area
+// the picture held already covers shares it; one for a larger area decodes
+// the kept bytes again larger, without reading the file; so does a picture
+// whose area has grown.
+TEST_F(PictureFiles, APictureDecodedForAnAreaIsDecodedAgainOnlyForALargerOne) {
+    Put("data/pict/velmora.jpg", EncodeJpeg(Quarters().scaled(800, 160), JpegSpace::YCbCr).toStdString());
+    const std::string banner = "data\\pict\\velmora.jpg";
+    const FilePicture main = LoadPictureFile(banner, {{300, 60}, true});
+    EXPECT_EQ(main.Image.size(), QSize(300, 60));
+    EXPECT_EQ(main.FullSize, QSize(800, 160));
+    EXPECT_EQ(LoadPictureFile(banner, {{250, 40}, true}).Image.cacheKey(), main.Image.cacheKey());
+
+    FilePicture wide;
+    EXPECT_EQ(OpensDuring("data/pict/velmora.jpg", [&] { wide = LoadPictureFile(banner, {{700, 60}, true}); }), 0);
+    EXPECT_EQ(wide.Image.size(), QSize(700, 140));
+    ExpectQuarters(wide.Image.scaled(64, 48));
+    EXPECT_EQ(LoadPictureFile(banner).size(), QSize(800, 160));
+
+    EXPECT_EQ(CoverArea(main, {{250, 40}, true}).Image.cacheKey(), main.Image.cacheKey());
+    const FilePicture grown = CoverArea(main, {{1280, 100}, true});
+    EXPECT_EQ(grown.Image.size(), QSize(800, 160));
+    EXPECT_TRUE(grown.Jpeg.isEmpty()) << "nothing larger to decode";
+}
+
 // A picture decoded ahead is what the load gives, picture or failure, only
 // while its file is unchanged; a file changed since is decoded anew.
 TEST_F(PictureFiles, PicturesDecodedAheadAreTakenOnlyFromUnchangedFiles) {
@@ -658,20 +682,54 @@ TEST(Jpegs, EveryColourSpaceDecodesToItsColours) {
 }
 
 // libjpeg's warnings about short or broken data fail the picture as its
-// errors do, so no grey-filled or partial picture comes out.
+// errors do, so no grey-filled or partial picture comes out; decoded at an
+// eighth of its size, it reads all of its data and fails the same.
 TEST(Jpegs, TruncatedAndCorruptJpegsFail) {
+    const QSize eighth(8, 6);
     for (const JpegScans scans : {JpegScans::Baseline, JpegScans::Progressive}) {
         const QByteArray jpeg = EncodeJpeg(Quarters(), JpegSpace::YCbCr, scans);
         const qsizetype scan = JpegScanStart(jpeg);
         for (const qsizetype cut : {qsizetype(20), scan + 1, jpeg.size() / 2, jpeg.size() - 2}) {
             SCOPED_TRACE("cut to " + std::to_string(cut) + " of " + std::to_string(jpeg.size()));
             EXPECT_EQ(DecodeOutcome(jpeg.first(cut), "jpg"), JpegError(JWRN_JPEG_EOF));
+            EXPECT_THROW(DecodeJpeg(jpeg.first(cut), nullptr, {eighth, true}), PictureError);
         }
 
         QByteArray corrupt = jpeg;
         corrupt.replace(scan + 10, 6, QByteArray("\xff\xd3\x00\xff\xd5\x17", 6));
         SCOPED_TRACE("corrupt");
         EXPECT_EQ(DecodeOutcome(corrupt, "jpg").rfind("JPEG error #", 0), 0u);
+        EXPECT_THROW(DecodeJpeg(corrupt, nullptr, {eighth, true}), PictureError);
+        EXPECT_EQ(DecodeJpeg(jpeg, nullptr, {eighth, true}).size(), eighth);
+    }
+}
+
+// A picture drawn smaller than it is comes at the smallest eighth of its size
+// that still covers the size it is drawn at, its colours in place; never
+// larger than it is.
+TEST(Jpegs, DecodedForAnAreaAtTheSmallestEighthThatCoversIt) {
+    const QByteArray jpeg = EncodeJpeg(Quarters().scaled(800, 160), JpegSpace::YCbCr, JpegScans::Progressive);
+    const struct {
+        DrawnArea area;
+        QSize decoded;
+    } cases[] = {
+        {{}, {800, 160}},                              // at its own size
+        {{{100, 20}, true}, {100, 20}},                // an eighth covers it exactly
+        {{{101, 20}, true}, {200, 40}},                // one pixel wider: two eighths
+        {{{300, 41}, true}, {300, 60}},                // three eighths
+        {{{100, 21}, true}, {200, 40}},                // one pixel higher: the height decides
+        {{{800, 10}, true}, {800, 160}},               // as wide as it is
+        {{{2000, 400}, true}, {800, 160}},             // drawn larger than it is
+        {{{150, 150}, true, true}, {200, 40}},         // keeping its shape: drawn 150 x 30
+        {{{1000, 30}, true, true}, {200, 40}},         // keeping its shape: drawn 150 x 30
+        {{{100, 20}, false}, {800, 160}},              // not stretched: drawn at its own size
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.area.Area.width()) + " x " + std::to_string(c.area.Area.height()) +
+                     (c.area.Proportional ? " keeping its shape" : ""));
+        const QImage decoded = DecodeJpeg(jpeg, nullptr, c.area);
+        EXPECT_EQ(decoded.size(), c.decoded);
+        ExpectQuarters(decoded.scaled(64, 48));
     }
 }
 

@@ -62,6 +62,40 @@ TEST_F(Startup, ClosingTheMainWindowEndsTheProgramAndWritesNothing) {
     EXPECT_EQ(listing(), before);
 }
 
+// The banner (a third of its width shows in a window) and the splash are
+// decoded only as large as they are drawn: one banner serves the three
+// windows that load it; a window grown wider than it decodes its banner again
+// larger. The study guide's banner, built into the program, is decoded as
+// large as it is drawn when it is first drawn.
+TEST_F(Startup, TheBannerAndTheSplashAreDecodedAsLargeAsTheyAreDrawn) {
+    PutStartupFiles();
+    PutPicture("data/pict/velmora.jpg", 3564, 799);
+    PutPicture("data/pict/logo.jpg", 1731, 1688);
+    CreateWindows();
+    const auto covers = [](const TImage* image) {
+        const QSize decoded = image->Picture.Image().size(), drawn = image->DrawnSize();
+        return decoded.width() >= drawn.width() && decoded.height() >= drawn.height();
+    };
+    for (const TImage* banner : {Form1->Image1, Spr->Image1, Kontr->Image1}) {
+        SCOPED_TRACE(banner->window()->windowTitle().toStdString());
+        EXPECT_EQ(SizeOf(banner), QSize(3564, 799));
+        EXPECT_EQ(banner->Picture.Image().cacheKey(), Form1->Image1->Picture.Image().cacheKey());
+        EXPECT_LT(banner->Picture.Image().width(), 3564 / 2);
+        EXPECT_TRUE(covers(banner));
+    }
+    Mat->Image1->grab();
+    EXPECT_LT(Mat->Image1->Picture.Image().width(), SizeOf(Mat->Image1).width() / 2);
+    EXPECT_TRUE(covers(Mat->Image1));
+    EXPECT_EQ(SizeOf(Logo->Image1), QSize(1731, 1688));
+    EXPECT_LT(Logo->Image1->Picture.Image().width(), 1731 / 2);
+    EXPECT_TRUE(covers(Logo->Image1));
+
+    Form1->resize(2400, Form1->height());
+    Form1->Image1->grab();
+    EXPECT_EQ(Form1->Image1->width(), 2400);
+    EXPECT_TRUE(covers(Form1->Image1));
+    EXPECT_LT(Spr->Image1->Picture.Image().width(), 3564 / 2) << "the other windows keep theirs";
+}
 
 // Where the system refuses the program every thread, each window's creation
 // decodes its picture itself: none waits for a decoding that never begins.
