@@ -3,8 +3,11 @@
 
 #include "framework/forms.h"
 #include "framework/graphics.h"
+#include "framework/picturefile.h"
+#include "pictures/pixelsfile.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -90,7 +93,14 @@ TApplication::~TApplication() {
     if (Application == this) Application = nullptr;
 }
 
-void TApplication::SetIcon(const char* resourcePath) { QApplication::setWindowIcon(QIcon(resourcePath)); }
+// The icon is the one picture read before the first window is drawn: kept as
+// its bare pixels, since Qt, asked to read a PNG, would first load every
+// picture format plug-in it has.
+void TApplication::SetIcon(const char* resourcePath) {
+    QFile file(QString::fromUtf8(resourcePath));
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures::ReadPixelsFile(bytes, MaxPicturePixels))));
+}
 
 void TApplication::Adopt(TForm* form) {
     forms_.push_back(form);

@@ -4,11 +4,13 @@
 #include "framework/picturefile.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QResource>
 #include <QImageReader>
 #include <QPainter>
 
 #include <map>
+#include <system_error>
 
 namespace {
 
@@ -49,6 +51,19 @@ QFont TFont::ToQFont() const {
     font.setBold(Style & fsBold);
     font.setItalic(Style & fsItalic);
     return font;
+}
+
+FontListReadAhead::FontListReadAhead() {
+    try {
+        // The font database is shared by all threads and guards itself; the
+        // fonts loaded from it are each thread's own, so only the list is read.
+        reader_ = std::thread([] { QFontDatabase::families(); });
+    } catch (const std::system_error&) {
+    }
+}
+
+FontListReadAhead::~FontListReadAhead() {
+    if (reader_.joinable()) reader_.join();
 }
 
 void InstallFontSubstitutions() {

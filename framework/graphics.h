@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 
 class QPainter;
 
@@ -41,6 +42,21 @@ struct TFont {
 
 // The faces the windows were designed with, mapped to faces this system has.
 void InstallFontSubstitutions();
+
+// Reads the system's list of fonts on a thread of its own while the caller
+// goes on to other work (building windows, waiting for pictures), where the
+// first text measured would read it on the spot; waits for it as it goes.
+// Where the system refuses a thread, the first text reads the list as before.
+class FontListReadAhead {
+public:
+    FontListReadAhead();
+    ~FontListReadAhead();
+    FontListReadAhead(const FontListReadAhead&) = delete;
+    FontListReadAhead& operator=(const FontListReadAhead&) = delete;
+
+private:
+    std::thread reader_;
+};
 
 // A picture of a control: empty, loaded from a data file, or built into the
 // program. A built-in picture is decoded only when it is first needed, so one

@@ -19,7 +19,7 @@ inline constexpr char Splash[] = ":/pictures/splash.jpg";
 inline constexpr char WrongAnswer[] = ":/pictures/wrong.png";
 inline constexpr char ReferenceSheet[] = ":/pictures/referencesheet.png";
 inline constexpr char StudyGuide[] = ":/pictures/studyguide.png";
-inline constexpr char Icon[] = ":/pictures/icon.png";
+inline constexpr char Icon[] = ":/pictures/icon.argb";
 inline constexpr char IconIco[] = ":/pictures/icon.ico";
 
 }  // namespace pictures

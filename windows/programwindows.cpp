@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/programwindows.h"
 
+#include "framework/graphics.h"
 #include "framework/picturefile.h"
 #include "windows/Velmora_kontr.h"
 #include "windows/Velmora_logo.h"
@@ -17,6 +18,7 @@
 // is drawn. The banner decoded for the main window serves the others, whose
 // banners are narrower and lower.
 void CreateProgramWindows() {
+    const FontListReadAhead fonts;
     PrefetchPictureFiles({{CourseBannerFile, {TForm1::BannerBounds.size(), true}},
                           {SplashFile, {TLogo::SplashBounds.size(), true, true}},
                           ReferenceSheetFile,

@@ -63,7 +63,8 @@ QByteArray IconSvg();
 inline constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // Icon: an icon file (.ico) of PNG images, as Windows reads them since Vista.
-enum class FileFormat { Png, Jpeg, Icon };
+// Pixels: the pixels as they lie in memory (pictures/pixelsfile.h).
+enum class FileFormat { Png, Jpeg, Icon, Pixels };
 
 // A picture drawn at size; an icon file holds the drawing at each of
 // IconSizes, and its size is the largest.

@@ -2,6 +2,7 @@
 #include "picturedrawing.h"
 
 #include "pictures/drawing/jpegwriter.h"
+#include "pictures/pixelsfile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -32,7 +33,7 @@ const Picture Pictures[] = {
     {"wrong.png", {2383, 2301}, FileFormat::Png, DrawWrongAnswer},
     {"referencesheet.png", ReferenceSheetSize, FileFormat::Png, DrawReferenceSheet},
     {"studyguide.png", StudyGuideSize, FileFormat::Png, DrawStudyGuide},
-    {"icon.png", {32, 32}, FileFormat::Png, DrawIcon},
+    {"icon.argb", {32, 32}, FileFormat::Pixels, DrawIcon},
     {"icon.ico", {256, 256}, FileFormat::Icon, DrawIcon},
 };
 
@@ -84,6 +85,8 @@ bool WritePicture(const QImage& image, FileFormat format, const QString& path) {
         return WriteFile(path, EncodeColourJpeg(stored));
     case FileFormat::Icon:
         return WriteFile(path, IconFile({&stored, 1}));
+    case FileFormat::Pixels:
+        return WriteFile(path, PixelsFile(stored));
     }
     return false;
 }

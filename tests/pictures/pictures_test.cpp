@@ -2,6 +2,7 @@
 #include "framework/picturefile.h"
 #include "pictures/drawing/picturedrawing.h"
 #include "pictures/pictures.h"
+#include "pictures/pixelsfile.h"
 
 #include <QFile>
 #include <QImage>
@@ -26,7 +27,9 @@ QImage LoadBuiltIn(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.readAll();
-    return path.endsWith(u".jpg") ? DecodePicture(bytes, "jpg") : QImage::fromData(bytes);
+    if (path.endsWith(u".jpg")) return DecodePicture(bytes, "jpg");
+    if (path.endsWith(u".argb")) return pictures::ReadPixelsFile(bytes, MaxPicturePixels);
+    return QImage::fromData(bytes);
 }
 
 QByteArray Signature(pictures::FileFormat format) {
@@ -37,6 +40,8 @@ QByteArray Signature(pictures::FileFormat format) {
         return QByteArray("\xff\xd8\xff", 3);
     case pictures::FileFormat::Icon:
         return QByteArray("\0\0\1\0", 4);
+    case pictures::FileFormat::Pixels:
+        return {};  // its size comes first
     }
     return {};
 }
@@ -71,7 +76,8 @@ TEST(BuiltinPictures, BookGlyphHasEightBitsPerPixelWithPalette) {
 }
 
 TEST(BuiltinPictures, IconHasSixteenColoursAndATransparentGround) {
-    const QImage icon = QImage(QString::fromUtf8(pictures::Icon)).convertToFormat(QImage::Format_ARGB32);
+    const QImage icon = LoadBuiltIn(QString::fromUtf8(pictures::Icon));
+    EXPECT_EQ(icon, pictures::DrawIcon({32, 32}).convertToFormat(QImage::Format_ARGB32));
     QSet<QRgb> opaque;
     for (int y = 0; y < icon.height(); ++y)
         for (int x = 0; x < icon.width(); ++x)
@@ -80,6 +86,19 @@ TEST(BuiltinPictures, IconHasSixteenColoursAndATransparentGround) {
     EXPECT_LE(opaque.size(), 16);
     EXPECT_EQ(qAlpha(icon.pixel(0, 31)), 0);
     EXPECT_EQ(qAlpha(icon.pixel(31, 31)), 0);
+}
+
+// The icon's file is read without a decoder: it reads back as written, and
+// a short, long or oversized one reads as no picture.
+TEST(BuiltinPictures, APixelsFileReadsBackAsWrittenAndNothingElse) {
+    const QImage icon = pictures::DrawIcon({32, 32}).convertToFormat(QImage::Format_ARGB32);
+    const QByteArray file = pictures::PixelsFile(icon);
+    EXPECT_EQ(pictures::ReadPixelsFile(file, MaxPicturePixels), icon);
+    EXPECT_TRUE(pictures::ReadPixelsFile(file.first(file.size() - 1), MaxPicturePixels).isNull());
+    EXPECT_TRUE(pictures::ReadPixelsFile(file + "x", MaxPicturePixels).isNull());
+    EXPECT_TRUE(pictures::ReadPixelsFile(file, 32 * 32 - 1).isNull());
+    EXPECT_TRUE(pictures::ReadPixelsFile(QByteArray(8, '\xff'), MaxPicturePixels).isNull());
+    EXPECT_TRUE(pictures::ReadPixelsFile({}, MaxPicturePixels).isNull());
 }
 
 QSet<QRgb> Colours(const QImage& image) {
