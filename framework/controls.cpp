@@ -261,23 +261,14 @@ void TLabel::SetFont(const TFont& font) {
     update();
 }
 
-// Fitting measures the text, and the first measuring loads the system's fonts:
-// a label not yet shown is fitted as it is shown, so that the windows built at
-// start-up do not keep the splash waiting for the fonts.
 void TLabel::SetAutoSize(bool on) {
     autoSize_ = on;
-    fitPending_ = on && !isVisible();
-    if (on && !fitPending_) FitToText();
-}
-
-void TLabel::showEvent(QShowEvent*) {
-    if (fitPending_) FitToText();
+    if (on) FitToText();
 }
 
 // A word-wrapped label keeps its width and takes the height of its lines;
 // any other takes the size of its text. The margins stay around the text.
 void TLabel::FitToText() {
-    fitPending_ = false;
     const QMargins margins = contentsMargins();
     if (WordWrap) {
         const int textWidth = std::max(1, width() - margins.left() - margins.right());

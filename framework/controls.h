@@ -123,8 +123,7 @@ private:
 // Text with carriage returns as line breaks, word wrap and "&" accelerators.
 // Transparent by default (the window's background shows through); an opaque
 // label fills its rectangle with the window colour. AutoSize fits the label
-// to its text: a word-wrapped one in height only; set on a hidden label, it
-// fits it as it is shown, or as its caption or font change. The text is drawn inside
+// to its text: a word-wrapped one in height only. The text is drawn inside
 // the widget's contents margins.
 class TLabel : public TControl {
 public:
@@ -139,7 +138,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void FitToText();
@@ -148,7 +146,6 @@ private:
     TFont font_;
     bool hasFont_ = false;
     bool autoSize_ = false;
-    bool fitPending_ = false;  // AutoSize set while hidden: fitted when shown
 };
 
 // A panel: a raised bevel, optionally a single border line, and the window's

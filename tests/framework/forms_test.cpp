@@ -230,27 +230,6 @@ TEST_F(Forms, HatchedBackgroundShowsThroughLabelsAndPanels) {
     EXPECT_EQ(solid.pixel(5, 100) & RGB_MASK, clBtnFace.rgb() & RGB_MASK);
 }
 
-// Fitting a label measures its text, which loads the fonts: a label of a
-// window not yet shown is fitted as the window is shown; a caption set later
-// fits it at once, shown or not, for whoever places things by its size.
-TEST_F(Forms, AutoSizeFitsAHiddenLabelAsItIsShownAndANewCaptionAtOnce) {
-    TForm* form = Create();
-    auto* label = new TLabel(form, "Label1");
-    label->SetBounds(10, 10, 5, 5);
-    label->SetCaption(QStringLiteral("Введите номер варианта ответа"));
-    label->SetAutoSize(true);
-    EXPECT_EQ(label->size(), QSize(5, 5)) << "not fitted while hidden";
-
-    form->Show();
-    const QSize fitted = label->fontMetrics().boundingRect(label->Caption()).size();
-    EXPECT_GE(label->width(), fitted.width());
-    EXPECT_EQ(label->height(), label->fontMetrics().height());
-
-    form->Hide();
-    label->SetCaption(QStringLiteral("Ответ"));
-    EXPECT_LT(label->width(), fitted.width() / 2);
-}
-
 TEST_F(Forms, ScrollBarsShowWhenControlsReachPastTheClientArea) {
     TForm* form = Create();
     form->resize(400, 300);

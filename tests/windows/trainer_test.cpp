@@ -680,9 +680,9 @@ TEST_F(Trainer, OnlyTheQuestionWindowsBannerAndTheDialogsPictureFollowTheirWindo
     };
     const std::vector<TControl*> fixed{Pros->Image1, Pros->La, Pros->SpeedButton1, Pros->SpeedButton3,
                                        Pros->SpeedButton2, Pros->ComboBox1, OK->SpeedButton1};
-    Pros->Show();
     const auto before = places(fixed);
 
+    Pros->Show();
     Pros->resize(1000, 700);
     QRect dialogPicture;
     Soon([&] {
