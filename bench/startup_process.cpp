@@ -8,7 +8,10 @@
 // interleaved (program and floor, offscreen and under Xvfb, taking turns) so
 // that a load on the machine weighs on both alike; medians are printed with
 // the median of each round's ratio, and the processor time each took.
-//   velmora-startup-process PROGRAM FLOOR PRELOAD DEMO_FOLDER SCREEN_CONFIG [ROUNDS]
+//   velmora-startup-process [--cold] PROGRAM FLOOR PRELOAD DEMO_FOLDER SCREEN_CONFIG [ROUNDS]
+// With --cold, every file of the course (DEMO_FOLDER/data) is dropped from the
+// page cache before each start, as at a pupil's first start of the day: both
+// read the course's files from the disk.
 // With --launcher, the installed launcher's first start (which makes the
 // pupil's folder of the demo course) beside its second (which finds it made),
 // offscreen, each round in a fresh data home:
@@ -114,6 +117,19 @@ struct Sample {
     double CpuMilliseconds;  // user and system time of all its threads
     double PeakMiB;
 };
+
+// Drops every file under folder from the page cache, so that the next start
+// reads them from the disk.
+void EvictFiles(const std::string& folder) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const int fd = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw std::runtime_error("cannot open " + entry.path().string());
+        const int failure = posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        close(fd);
+        if (failure != 0) throw std::runtime_error("cannot evict " + entry.path().string() + ": " + std::strerror(failure));
+    }
+}
 
 // One start of executable to its first frame.
 Sample StartOnce(const std::string& executable, std::vector<std::string> environment, const std::string& folder) {
@@ -227,8 +243,13 @@ int main(int argc, char** argv) try {
     if (argc >= 5 && std::string(argv[1]) == "--launcher")
         return LauncherFirstAndSecond(Absolute(argv[2]), Absolute(argv[3]), Absolute(argv[4]),
                                       argc > 5 ? std::atoi(argv[5]) : 21);
+    const bool cold = argc > 1 && std::string(argv[1]) == "--cold";
+    if (cold) {
+        --argc;
+        ++argv;
+    }
     if (argc < 6) {
-        std::fprintf(stderr, "usage: %s PROGRAM FLOOR PRELOAD DEMO_FOLDER SCREEN_CONFIG [ROUNDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--cold] PROGRAM FLOOR PRELOAD DEMO_FOLDER SCREEN_CONFIG [ROUNDS]\n", argv[0]);
         return 2;
     }
     const std::map<std::string, std::string> executables{{"program", Absolute(argv[1])}, {"floor", Absolute(argv[2])}};
@@ -254,6 +275,7 @@ int main(int argc, char** argv) try {
             const std::vector<std::string> order =
                 round % 2 ? std::vector<std::string>{"floor", "program"} : std::vector<std::string>{"program", "floor"};
             for (const std::string& which : order) {
+                if (cold) EvictFiles(folder + "/data");
                 const Sample sample = StartOnce(executables.at(which), environments[platform], folder);
                 if (round >= WarmUpRounds) samples[platform][which].push_back(sample);
             }
@@ -262,9 +284,9 @@ int main(int argc, char** argv) try {
     }
     std::fprintf(stderr, "\n");
 
-    std::printf("Start-up as a fresh process to its first frame: medians of %d interleaved rounds, the\n"
+    std::printf("Start-up as a fresh process to its first frame%s: medians of %d interleaved rounds, the\n"
                 "25th to 75th percentile in brackets; the ratio is the median of the rounds' ratios.\n\n",
-                rounds);
+                cold ? ", the course's files read from the disk" : "", rounds);
     std::printf("%-24s %27s %27s %17s\n", "figure", "program", "floor", "ratio");
     const auto row = [&](const std::string& figure, const std::string& platform, double Sample::*field,
                          const char* unit) {
