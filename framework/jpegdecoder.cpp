@@ -173,16 +173,14 @@ void CmykToRgb(QImage& image, bool inverted) {
     }
 }
 
-bool Covers(QSize decoded, QSize drawn) { return decoded.width() >= drawn.width() && decoded.height() >= drawn.height(); }
-
 // Sets the smallest scale whose output covers the size the picture is drawn
 // at; libjpeg then does the scaling in its inverse DCT, the cheapest place.
 void ScaleToCover(jpeg_decompress_struct& info, const DrawnArea& area) {
-    const QSize drawn = area.SizeFor(QSize(int(info.image_width), int(info.image_height)));
+    const QSize picture(int(info.image_width), int(info.image_height));
     info.scale_denom = 8;
     for (info.scale_num = 1; info.scale_num < 8; ++info.scale_num) {
         jpeg_calc_output_dimensions(&info);
-        if (Covers(QSize(int(info.output_width), int(info.output_height)), drawn)) return;
+        if (area.CoveredBy(QSize(int(info.output_width), int(info.output_height)), picture)) return;
     }
 }
 

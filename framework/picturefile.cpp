@@ -61,8 +61,6 @@ QImage Decode(const QByteArray& bytes, PictureKind kind) {
     return kind == PictureKind::Bitmap ? DecodeBitmap(bytes) : DecodeJpeg(bytes);
 }
 
-bool Covers(QSize decoded, QSize drawn) { return decoded.width() >= drawn.width() && decoded.height() >= drawn.height(); }
-
 // A JPEG's bytes decoded for the area; the bytes are kept while the picture
 // is smaller than it is.
 FilePicture DecodeJpegFor(const QByteArray& bytes, const DrawnArea& area, const StopFlag* stop = nullptr) {
@@ -276,7 +274,7 @@ FilePicture LoadPictureFile(const std::string& composedPath, const DrawnArea& ar
 QImage LoadPictureFile(const std::string& composedPath) { return LoadPictureFile(composedPath, DrawnArea()).Image; }
 
 FilePicture CoverArea(const FilePicture& picture, const DrawnArea& area) {
-    if (picture.Jpeg.isEmpty() || Covers(picture.Image.size(), area.SizeFor(picture.FullSize))) return picture;
+    if (picture.Jpeg.isEmpty() || area.CoveredBy(picture.Image.size(), picture.FullSize)) return picture;
     return DecodeJpegFor(picture.Jpeg, area);
 }
 
@@ -292,6 +290,11 @@ QSize DrawnArea::SizeFor(QSize picture) const {
     }
     const QSize size = fitHeight();
     return size.width() > areaW ? fitWidth() : size;
+}
+
+bool DrawnArea::CoveredBy(QSize decoded, QSize picture) const {
+    const QSize drawn = SizeFor(picture);
+    return decoded.width() >= drawn.width() && decoded.height() >= drawn.height();
 }
 
 namespace {

@@ -39,6 +39,8 @@ struct DrawnArea {
 
     // The size a picture of this size is drawn at.
     QSize SizeFor(QSize picture) const;
+    // Whether the picture, decoded at the size decoded, covers that size.
+    bool CoveredBy(QSize decoded, QSize picture) const;
 };
 
 // A picture loaded to be drawn in an area. A JPEG drawn smaller than it is

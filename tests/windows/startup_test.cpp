@@ -73,8 +73,7 @@ TEST_F(Startup, TheBannerAndTheSplashAreDecodedAsLargeAsTheyAreDrawn) {
     PutPicture("data/pict/logo.jpg", 1731, 1688);
     CreateWindows();
     const auto covers = [](const TImage* image) {
-        const QSize decoded = image->Picture.Image().size(), drawn = image->DrawnSize();
-        return decoded.width() >= drawn.width() && decoded.height() >= drawn.height();
+        return image->Area().CoveredBy(image->Picture.Image().size(), image->Picture.Size());
     };
     for (const TImage* banner : {Form1->Image1, Spr->Image1, Kontr->Image1}) {
         SCOPED_TRACE(banner->window()->windowTitle().toStdString());
