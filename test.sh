@@ -4,7 +4,7 @@
 # builds the Debian package and tests the installed program from it;
 # then runs the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/) and fuzzes every reader of outside
-# input for a few seconds each (build-fuzz/), takes the picture tour: the real
+# input for a few seconds each (the same build), takes the picture tour: the real
 # program in a virtual display, driven through every window; and last builds
 # the program for Windows and runs the whole suite again there, under wine
 # (build-windows/, see scripts/windows.sh). Any failure or report fails it.

@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the fuzz targets into build-fuzz/ with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer, then runs each for a bounded time on its seeds
-# (the pictures velmora-fuzz-seeds makes, the texts in fuzz/corpus/). Fails
-# when any target reports a crash, a sanitizer finding, a leak, a hang or a
-# broken promise; the input that did it is kept in build-fuzz/fuzz/findings/.
+# Runs each fuzz target of the checked build (build-asan/, made by
+# scripts/sanitize.sh: clang, AddressSanitizer and UndefinedBehaviorSanitizer;
+# built here when missing) for a bounded time on its seeds (the pictures
+# velmora-fuzz-seeds makes, the texts in fuzz/corpus/). Fails when any target
+# reports a crash, a sanitizer finding, a leak, a hang or a broken promise;
+# the input that did it is kept in build-asan/fuzz/findings/.
 #
 #   scripts/fuzz.sh [seconds per target, 7 unless given]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-7}
-out=$PWD/build-fuzz/fuzz
+out=$PWD/build-asan/fuzz
 export UBSAN_OPTIONS=print_stacktrace=1
 
-cmake -S . -B build-fuzz -G Ninja -DVELMORA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build-fuzz
+cmake -S . -B build-asan -G Ninja -DVELMORA_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-asan --target fuzz-targets
 "$out/velmora-fuzz-seeds" "$out/seeds"
 
 # Headers that claim a huge picture are refused before anything is allocated
