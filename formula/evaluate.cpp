@@ -57,19 +57,20 @@ double RaisePower(double base, double exponent, double* clearance) {
 }  // namespace
 
 Bindings& Bindings::Set(const std::string& name, double value) {
-    for (auto& [known, old] : Values) {
-        if (known == name) {
-            old = value;
+    for (size_t i = 0; i < count_; ++i) {
+        if (values_[i].first == name) {
+            values_[i].second = value;
             return *this;
         }
     }
-    Values.emplace_back(name, value);
+    if (count_ == Room) throw std::length_error("more than " + std::to_string(Room) + " names to bind");
+    values_[count_++] = {name, value};
     return *this;
 }
 
 const double* Bindings::Find(const std::string& name) const {
-    for (const auto& [known, value] : Values)
-        if (known == name) return &value;
+    for (size_t i = 0; i < count_; ++i)
+        if (values_[i].first == name) return &values_[i].second;
     return nullptr;
 }
 

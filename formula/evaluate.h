@@ -4,9 +4,9 @@
 
 #include "formula/expression.h"
 
+#include <array>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace formula {
 
@@ -22,13 +22,22 @@ constexpr double DomainMargin = 1e-9;
 constexpr double RootClearance = 1e-6;
 
 // The values of a formula's names for one evaluation, and the sign that every
-// ± takes (∓ takes the other).
-struct Bindings {
-    std::vector<std::pair<std::string, double>> Values;
+// ± takes (∓ takes the other). A formula names its unknown and a few
+// parameters (n, k, m, l): they are kept in place, so that the hundreds of
+// thousands of evaluations a course's check makes allocate nothing.
+class Bindings {
+public:
     int Sign = 1;
 
+    // Throws std::length_error beyond Room names.
     Bindings& Set(const std::string& name, double value);
     const double* Find(const std::string& name) const;
+
+    static constexpr size_t Room = 6;
+
+private:
+    std::array<std::pair<std::string, double>, Room> values_;
+    size_t count_ = 0;
 };
 
 // The value of the tree, or NaN where it is undefined: a pole of tg or ctg, a
