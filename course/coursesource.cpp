@@ -280,8 +280,9 @@ private:
         }
         for (const auto& [choice, field] : item_.Mistakes) {
             line_ = field.Line;
+            const int number = choice;  // a structured binding is not captured by every compiler
             const bool explained = std::any_of(item.Explanations.begin(), item.Explanations.end(),
-                                               [&](const CourseExplanation& e) { return e.Choice == choice; });
+                                               [&](const CourseExplanation& e) { return e.Choice == number; });
             if (!explained) Fail(Column("mistake"), "choice " + std::to_string(choice) + " has a mistake but no explanation");
         }
         line_ = itemLine_;  // what fails from here on is the item as a whole
