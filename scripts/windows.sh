@@ -98,7 +98,9 @@ wine "$out/holddesktop.exe" </dev/null >"$out/holddesktop.log" 2>&1 &
 for _ in $(seq 300); do grep -q "^open" "$out/holddesktop.log" && break; sleep 0.1; done
 grep -q "^open" "$out/holddesktop.log" || { echo "Wine's desktop did not open." >&2; exit 1; }
 
-cmake -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# At -O2, as Qt itself is built: -O3 compiles a tenth longer for nothing a
+# pupil would notice.
+cmake -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$VELMORA_MINGW_PREFIX" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR=wine
