@@ -142,24 +142,26 @@ TExplanations ParseExplanations(const std::vector<std::string>& lines) {
             problem(ExplanationFault::Malformed);
             continue;
         }
-        const std::optional<int> choice = DigitField(choiceText, 1, 4, false);
+        const std::optional<int> choice = DigitField(choiceText, 0, 4, false);
         if (!choice) {
             problem(ExplanationFault::ChoiceOutOfRange, choiceText);
             continue;
         }
         entry.Choice = *choice;
+        const bool question = entry.Choice == 0;
         if (choiceText == key) {
             problem(ExplanationFault::ChoiceIsTheKey, choiceText);
             continue;
         }
-        const bool given = std::any_of(found.Entries.begin(), found.Entries.end(),
-                                       [&](const TExplanation& other) { return other.Choice == entry.Choice; });
+        const bool given = question ? !found.QuestionWords.empty()
+                                    : std::any_of(found.Entries.begin(), found.Entries.end(),
+                                                  [&](const TExplanation& other) { return other.Choice == entry.Choice; });
         if (given) {
             problem(ExplanationFault::ChoiceTwice, choiceText);
             continue;
         }
         const std::optional<int> section = DigitField(sectionText, 1, 9, true);
-        if (!section) {
+        if (!section || (question && *section != 0)) {
             problem(ExplanationFault::SectionOutOfRange, sectionText);
             continue;
         }
@@ -172,16 +174,26 @@ TExplanations ParseExplanations(const std::vector<std::string>& lines) {
             problem(ExplanationFault::LooksLikeUtf8);
             continue;
         }
-        if (const std::size_t length = ShownLength(entry.Text); length > MaxExplanationLength) {
-            problem(ExplanationFault::TooLong, std::to_string(length));
+        const std::size_t limit = question ? MaxQuestionWordsLength : MaxExplanationLength;
+        if (const std::size_t length = ShownLength(entry.Text); length > limit) {
+            found.Problems.push_back({number, ExplanationFault::TooLong, std::to_string(length), limit});
             continue;
         }
-        found.Entries.push_back(std::move(entry));
+        if (question) found.QuestionWords = std::move(entry.Text);
+        else found.Entries.push_back(std::move(entry));
     }
     return found;
 }
 
 TExplanations ReadExplanations(const std::string& path) { return ParseExplanations(ReadLines(path)); }
+
+std::string ReadQuestionWords(const std::string& answerFile) {
+    try {
+        return ReadExplanations(answerFile).QuestionWords;
+    } catch (const IoError&) {
+        return {};
+    }
+}
 
 std::string ExplanationLine(const TExplanation& explanation) {
     return std::to_string(explanation.Choice) + "|" +

@@ -13,8 +13,13 @@
 // the kind of mistake, which the end of a series counts. Blanks around the
 // fields do not matter, and empty lines are skipped.
 //
+// A line for choice 0 holds the question itself in words, for a screen
+// reader, which cannot read the question's picture; its section stays empty:
+//
+//     0||Решите уравнение: sin x = 1/2. Варианты ответа: 1) x = &#960;n; ...
+//
 // A line the program cannot use is left out and reported with its line
-// number; that choice then has no explanation.
+// number; that choice then has no explanation, or the question no words.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +30,9 @@
 // Characters the wrong-answer dialog shows of an explanation (a numeric
 // reference counts as one).
 constexpr std::size_t MaxExplanationLength = 300;
+
+// Characters of the question in words: the equation and four answers.
+constexpr std::size_t MaxQuestionWordsLength = 1000;
 
 struct TExplanation {
     int Choice = 0;     // 1..4, never the right one
@@ -38,20 +46,22 @@ enum class ExplanationFault {
     ChoiceOutOfRange,   // Detail: the choice as written
     ChoiceIsTheKey,     // Detail: the choice
     ChoiceTwice,        // Detail: the choice; the first line for it counts
-    SectionOutOfRange,  // Detail: the section as written
+    SectionOutOfRange,  // Detail: the section as written (the question's: any)
     NotWindows1251,     // Detail: the first such byte in hexadecimal
     LooksLikeUtf8,
-    TooLong,            // Detail: the length in characters
+    TooLong,            // Detail: the length in characters; Limit: the most allowed
 };
 
 struct TExplanationProblem {
     int Line = 0;
     ExplanationFault Fault{};
     std::string Detail;
+    std::size_t Limit = 0;
 };
 
 struct TExplanations {
     std::vector<TExplanation> Entries;  // the usable lines, in file order
+    std::string QuestionWords;          // ANSI bytes of choice 0's line, empty without one
     std::vector<TExplanationProblem> Problems;
 };
 
@@ -63,8 +73,13 @@ TExplanations ReadExplanations(const std::string& path);
 // The same from the file's lines, the first being the right choice.
 TExplanations ParseExplanations(const std::vector<std::string>& lines);
 
-// The line that writes explanation (Line unused).
+// The line that writes explanation (Line unused); choice 0 writes the
+// question in words.
 std::string ExplanationLine(const TExplanation& explanation);
+
+// The question in words from an answer file, ANSI bytes; empty when the file
+// has none or cannot be read (the check of an answer reports that).
+std::string ReadQuestionWords(const std::string& answerFile);
 
 // The explanation for an answer text: one of "1" to "4" exactly, else none.
 std::optional<TExplanation> ExplanationFor(const TExplanations& explanations, const std::string& answerText);

@@ -627,4 +627,8 @@ std::string ToText(const Node& node, Spelling spelling) { return Writer(spelling
 
 std::string ToText(const SolutionSet& set, Spelling spelling) { return Writer(spelling).Write(set); }
 
+std::string ToText(const Equation& equation, Spelling spelling) {
+    return ToText(equation.Lhs, spelling) + " = " + ToText(equation.Rhs, spelling);
+}
+
 }  // namespace formula

@@ -127,6 +127,9 @@ std::string ToText(const Node& node, Spelling spelling = Spelling::Input);
 // written so; "none" (Shown: "корней нет") for no roots.
 std::string ToText(const SolutionSet& set, Spelling spelling = Spelling::Input);
 
+// "lhs = rhs".
+std::string ToText(const Equation& equation, Spelling spelling = Spelling::Input);
+
 // A call of a function shown by its name (sin, arctg), not by a sign (√, |…|);
 // its power is shown after the name: sin²x.
 bool IsNamedFunction(const Node& node);

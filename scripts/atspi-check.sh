@@ -129,9 +129,13 @@ topics = wait_for([("push button", "Универсальная тригоном�
 print("trainer: the topic buttons found")
 
 press(topics, ("push button", "Универсальная тригонометрическая подстановка"))
-wait_for([("push button", "Далее"), ("push button", "Другой тест"), ("push button", "В главное меню"),
-          ("label", "Введите номер варианта ответа"), ("panel", "Номер варианта ответа"),
-          ("graphic", "Уравнение, вопрос 1, вариант 1")])
-print("question window: check button, answer box and question picture found")
+question = wait_for([("push button", "Далее"), ("push button", "Другой тест"), ("push button", "В главное меню"),
+                     ("label", "Введите номер варианта ответа"), ("panel", "Номер варианта ответа")])
+said = [n for r, n, _ in question if r == "graphic" and n.startswith("Уравнение, вопрос 1, вариант 1. Решите уравнение ")]
+if not said or "Варианты ответа: 1) " not in said[0]:
+    print("the question picture does not give its question in words:",
+          [n for r, n, _ in question if r == "graphic"], file=sys.stderr)
+    sys.exit(1)
+print("question window: check button, answer box and the question in words (%r) found" % said[0][:60])
 print("The accessibility check passed.")
 EOF

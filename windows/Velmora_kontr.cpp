@@ -8,6 +8,12 @@
 
 TKontr* Kontr = nullptr;
 
+namespace {
+
+const QString TaskDescription = QStringLiteral("Задание контрольного теста");
+
+} // namespace
+
 TKontr::TKontr() {
     SetCaption(QStringLiteral("Kontr"));
     SetBounds(96, 104, 806, 646);
@@ -15,8 +21,7 @@ TKontr::TKontr() {
 
     Image1 = MakeImage(this, "Image1", {0, 0, 798, 96}, TAlign::alTop, true, nullptr,
                        BannerDescription);
-    Image2 = MakeImage(this, "Image2", {88, 104, 633, 345}, TAlign::alNone, false, nullptr,
-                       QStringLiteral("Задание контрольного теста"));
+    Image2 = MakeImage(this, "Image2", {88, 104, 633, 345}, TAlign::alNone, false, nullptr, TaskDescription);
     Label1 = MakePrompt(this, "Label1", {424, 456}, QStringLiteral("Введите вариант ответа"));
     SpeedButton1 = MakeSpeedButton(this, "SpeedButton1", {72, 456, 249, 105}, QString(), pictures::CheckGlyph);
     SpeedButton1->setAccessibleName(QStringLiteral("Проверить ответ"));
@@ -47,7 +52,7 @@ void TKontr::FormShow() {
         Close();
         throw;
     }
-    ShowExercisePicture(Image2, firstTask);
+    ShowExercisePicture(Image2, firstTask, TaskDescription);
 }
 
 void TKontr::SpeedButton1Click() {
@@ -57,7 +62,7 @@ void TKontr::SpeedButton1Click() {
         ShowMessage(result.Message);
         Close();
     } else {
-        ShowExercisePicture(Image2, result.PicturePath);
+        ShowExercisePicture(Image2, result.PicturePath, TaskDescription);
     }
 }
 

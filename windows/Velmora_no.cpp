@@ -46,7 +46,7 @@ void TOK::SpeedButton1Click() { Close(); }
 void TOK::ShowWrongAnswer(const std::optional<TExplanation>& explanation) {
     QString text;
     if (explanation) {
-        text = ExplanationText(explanation->Text);
+        text = CourseText(explanation->Text);
         if (explanation->Section) text += QStringLiteral("\n\n") + RereadAdvice(explanation->Section);
     }
     Explain(text);
@@ -66,10 +66,6 @@ void TOK::Explain(const QString& text) {
     if (explained) Image1->SetBounds(0, 0, WrongAnswerPictureSize.width(), WrongAnswerPictureSize.height());
     const int extra = explained ? Label1->height() : 0;
     SetBounds(DesignedBounds.x(), DesignedBounds.y(), DesignedBounds.width(), DesignedBounds.height() + extra);
-}
-
-QString ExplanationText(const std::string& ansi) {
-    return QString::fromStdString(ExpandCharacterReferences(AnsiToUtf8(ansi)));
 }
 
 QString RereadAdvice(int section) {

@@ -33,8 +33,5 @@ private:
 
 extern TOK* OK;
 
-// An explanation's text (ANSI, with numeric references) as the pupil reads it.
-QString ExplanationText(const std::string& ansi);
-
 // «Перечитайте раздел «<title>» учебного пособия.» for a section 1..9.
 QString RereadAdvice(int section);

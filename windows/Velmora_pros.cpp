@@ -29,7 +29,7 @@ std::string SeriesEndMessage(const TSeriesTally& tally) {
     const std::vector<TMistake> mistakes = MostFrequentMistakes(tally, ShownMistakes);
     if (!mistakes.empty()) message += QStringLiteral("\nЧаще всего встречались ошибки:");
     for (const TMistake& mistake : mistakes) {
-        message += QStringLiteral("\n— %1 (%2).").arg(ExplanationText(mistake.Kind), Times(mistake.Count));
+        message += QStringLiteral("\n— %1 (%2).").arg(CourseText(mistake.Kind), Times(mistake.Count));
         if (mistake.Section) message += QLatin1Char(' ') + RereadAdvice(mistake.Section);
     }
     return message.toStdString();
@@ -73,10 +73,10 @@ void TPros::FormShow() {
 // The question's picture; the pictures the answer can lead to are decoded
 // meanwhile, while the pupil thinks.
 void TPros::ShowQuestion(const std::string& picturePath) {
-    Image1->setAccessibleName(QStringLiteral("Уравнение, вопрос %1, вариант %2")
-                                  .arg(QString::fromStdString(TrainerSeries.QuestionNo),
-                                       QString::fromStdString(TrainerSeries.VariantNo)));
-    ShowExercisePicture(Image1, picturePath);
+    ShowExercisePicture(Image1, picturePath,
+                        QStringLiteral("Уравнение, вопрос %1, вариант %2")
+                            .arg(QString::fromStdString(TrainerSeries.QuestionNo),
+                                 QString::fromStdString(TrainerSeries.VariantNo)));
     AfterDrawing(this, [] {
         const std::vector<std::string> paths = NextPicturePaths();
         PrefetchPictureFiles({paths.begin(), paths.end()});

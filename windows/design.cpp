@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/design.h"
 
+#include "exercise/explanations.h"
+#include "framework/ansi.h"
+
 const TFont SansSerifFont{QStringLiteral("MS Sans Serif"), 11, clWindowText, fsRegular};
 
 TSpeedButton* MakeSpeedButton(TForm* form, const char* name, QRect bounds, const QString& caption,
@@ -39,7 +42,9 @@ TComboBox* MakeAnswerBox(TForm* form, const char* name, QRect bounds) {
     return box;
 }
 
-void ShowExercisePicture(TImage* image, const std::string& path) {
+void ShowExercisePicture(TImage* image, const std::string& path, const QString& description) {
+    const std::string words = ReadQuestionWords(path.substr(0, path.rfind('.')) + ".txt");
+    image->setAccessibleName(words.empty() ? description : description + QStringLiteral(". ") + CourseText(words));
     try {
         image->Picture.LoadFromFile(path);
     } catch (...) {
@@ -55,4 +60,8 @@ TLabel* MakePrompt(TForm* form, const char* name, QPoint place, const QString& c
     label->SetCaption(caption);
     label->SetAutoSize(true);
     return label;
+}
+
+QString CourseText(const std::string& ansi) {
+    return QString::fromStdString(ExpandCharacterReferences(AnsiToUtf8(ansi)));
 }

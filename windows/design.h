@@ -30,8 +30,14 @@ inline const QString NoAnswer = QStringLiteral("?");
 // Loads the picture of the question or task the pupil now answers into image.
 // One that cannot be loaded leaves the picture area empty rather than showing
 // the picture before, a question that is no longer judged; the failure goes on
-// to the error box.
-void ShowExercisePicture(TImage* image, const std::string& path);
+// to the error box. A screen reader reads the picture as description, followed
+// by the question in words where the answer file beside the picture (the same
+// name, ".txt") gives them.
+void ShowExercisePicture(TImage* image, const std::string& path, const QString& description);
+
+// Text of the course's answer files (ANSI, with numeric references) as the
+// pupil reads it.
+QString CourseText(const std::string& ansi);
 
 // A label sized to its text, opaque in the window colour.
 TLabel* MakePrompt(TForm* form, const char* name, QPoint place, const QString& caption);

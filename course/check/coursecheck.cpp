@@ -309,7 +309,7 @@ private:
             case ExplanationFault::NotWindows1251: add(Problem::ExplanationNotWindows1251, {detail}); break;
             case ExplanationFault::LooksLikeUtf8: add(Problem::ExplanationLooksLikeUtf8); break;
             case ExplanationFault::TooLong:
-                add(Problem::ExplanationTooLong, {detail, std::to_string(MaxExplanationLength)});
+                add(Problem::ExplanationTooLong, {detail, std::to_string(problem.Limit)});
                 break;
             }
         }
@@ -333,7 +333,8 @@ private:
         if (!FilePresent(path)) return;
         try {
             const int32_t answer = ReadIntegers(path, 1)[0];
-            if (answer < 1 || answer > 4) Add(Problem::TestAnswerNotAChoice, path, {std::to_string(answer)});
+            if (answer < 1 || answer > 4) return Add(Problem::TestAnswerNotAChoice, path, {std::to_string(answer)});
+            CheckExplanations(path);
         } catch (const IoError& error) {
             Add(error.Code == 106 ? Problem::TestAnswerNotAnInteger : Problem::FileUnreadable, path, {error.Message});
         }

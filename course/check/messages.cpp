@@ -65,8 +65,10 @@ Wording WordingOf(Problem problem) {
         return {"an explanation line is written \"choice|section|text\"; the program does not use this one",
                 "строка пояснения пишется «вариант|раздел|текст»; эту программа не использует"};
     case Problem::ExplanationChoiceOutOfRange:
-        return {"explains choice \"%1\", but the choices are 1 to 4; the program does not use this line",
-                "поясняет вариант «%1», а варианты — от 1 до 4; эту строку программа не использует"};
+        return {"explains choice \"%1\", but the choices are 1 to 4 (0 gives the question in words); the program does "
+                "not use this line",
+                "поясняет вариант «%1», а варианты — от 1 до 4 (0 — сам вопрос словами); эту строку программа не "
+                "использует"};
     case Problem::ExplanationForTheRightChoice:
         return {"explains choice %1, which is the right one; the program does not use this line",
                 "поясняет вариант %1, а он верный; эту строку программа не использует"};
@@ -74,8 +76,10 @@ Wording WordingOf(Problem problem) {
         return {"choice %1 is explained on an earlier line already; the program uses that one",
                 "вариант %1 уже пояснён строкой выше; программа использует ту строку"};
     case Problem::ExplanationSectionOutOfRange:
-        return {"names section \"%1\", but the study guide's sections are 1 to 9; the program does not use this line",
-                "указывает раздел «%1», а разделы учебного пособия — от 1 до 9; эту строку программа не использует"};
+        return {"names section \"%1\", but the study guide's sections are 1 to 9, and the question in words (choice 0) "
+                "names none; the program does not use this line",
+                "указывает раздел «%1», а разделы учебного пособия — от 1 до 9, и у вопроса словами (вариант 0) раздела "
+                "нет; эту строку программа не использует"};
     case Problem::ExplanationNotWindows1251:
         return {"the explanation holds byte 0x%1, which is no Windows-1251 text; the program does not use this line",
                 "в пояснении байт 0x%1, которого нет в тексте Windows-1251; эту строку программа не использует"};
@@ -83,8 +87,8 @@ Wording WordingOf(Problem problem) {
         return {"the explanation looks like UTF-8 text; the program reads Windows-1251 and does not use this line",
                 "пояснение похоже на текст в UTF-8; программа читает Windows-1251 и эту строку не использует"};
     case Problem::ExplanationTooLong:
-        return {"the explanation has %1 characters, but the dialog shows at most %2; the program does not use this line",
-                "в пояснении %1 знаков, а окно показывает не больше %2; эту строку программа не использует"};
+        return {"the line's text has %1 characters, but such a line holds at most %2; the program does not use it",
+                "в тексте строки %1 знаков, а в такой строке их не больше %2; эту строку программа не использует"};
     }
     return {"", ""};
 }

@@ -7,6 +7,7 @@
 #include "exercise/datafiles.h"
 #include "exercise/explanations.h"
 #include "exercise/trainer.h"
+#include "formula/expression.h"
 #include "framework/ansi.h"
 #include "pictures/drawing/picturedrawing.h"
 
@@ -27,7 +28,6 @@ void SavePicture(const QImage& image, const std::string& path) {
         throw std::runtime_error("cannot write " + path);
 }
 
-void WriteAnswer(const std::string& path, int right) { WriteTextFile(path, std::to_string(right) + "\r\n"); }
 
 // Text in Windows-1251, each character it lacks (π, √, ∈) written as a
 // numeric reference.
@@ -41,9 +41,31 @@ std::string Windows1251WithReferences(const std::string& utf8) {
     return text;
 }
 
-// A trainer answer file: the right choice, then a line for each explanation.
-void WriteTrainerAnswer(const std::string& path, const CourseItem& item) {
+// The item in words, as its picture shows it, for a screen reader: the
+// task, the equation and each choice with its number.
+std::string QuestionWords(const CourseItem& item) {
+    using formula::Spelling;
+    const std::string equation = formula::ToText(item.Question.Equation, Spelling::Shown);
+    std::string words;
+    if (item.IntervalText.empty()) {
+        words = "Решите уравнение " + equation + ".";
+    } else {
+        const formula::SolutionSet ends = formula::ParseSolutionSet(item.IntervalText, item.Question.Equation.Unknown);
+        words = "Найдите все корни уравнения " + equation + ", принадлежащие отрезку [" +
+                formula::ToText(ends.Parts.at(0).Value, Spelling::Shown) + "; " +
+                formula::ToText(ends.Parts.at(1).Value, Spelling::Shown) + "].";
+    }
+    words += " Варианты ответа:";
+    for (std::size_t i = 0; i < item.Question.Choices.size(); ++i)
+        words += " " + std::to_string(i + 1) + ") " + formula::ToText(item.Question.Choices[i], Spelling::Shown) + ".";
+    return words;
+}
+
+// An answer file: the right choice, the item in words (choice 0), then a line
+// for each explanation.
+void WriteAnswer(const std::string& path, const CourseItem& item) {
     std::string text = std::to_string(item.Question.Right) + "\r\n";
+    text += ExplanationLine({0, 0, Windows1251WithReferences(QuestionWords(item))}) + "\r\n";
     for (const CourseExplanation& explanation : item.Explanations)
         text += ExplanationLine({explanation.Choice, explanation.Section, Windows1251WithReferences(explanation.Text)}) +
                 "\r\n";
@@ -76,7 +98,7 @@ void WriteTrainer(const Course& course) {
                 const std::string variantNo = std::to_string(v + 1);
                 SavePicture(DrawItemPicture(PictureOf(item, QuestionPictureSize, note)),
                             TrainerItemPath(TopicFolderPart(topic.Number), questionNo, variantNo, TopicPictureExt(topic.Number)));
-                WriteTrainerAnswer(TrainerItemPath(TopicFolderPart(topic.Number), questionNo, variantNo, ".txt"), item);
+                WriteAnswer(TrainerItemPath(TopicFolderPart(topic.Number), questionNo, variantNo, ".txt"), item);
             }
     }
 }
@@ -88,7 +110,7 @@ void WriteTest(const Course& course) {
             const CourseItem& item = course.Test.at(variant - 1).at(task - 1);
             const QString note = QStringLiteral("Задание %1 из %2").arg(task).arg(TestTaskCount);
             SavePicture(DrawItemPicture(PictureOf(item, TaskPictureSize, note)), TestItemPath(variant, task, ".bmp"));
-            WriteAnswer(TestItemPath(variant, task, ".txt"), item.Question.Right);
+            WriteAnswer(TestItemPath(variant, task, ".txt"), item);
         }
     }
 }

@@ -72,11 +72,6 @@ QString Essentials(const QString& reading) {
     return essentials;
 }
 
-std::string ShownText(const formula::Equation& equation) {
-    return formula::ToText(equation.Lhs, formula::Spelling::Shown) + " = " +
-           formula::ToText(equation.Rhs, formula::Spelling::Shown);
-}
-
 }  // namespace
 
 void CheckDrawnAs(const mathtext::Formula& drawn, const std::string& shown, const std::string& what) {
@@ -129,7 +124,8 @@ QImage DrawItemPicture(const ItemPicture& picture) {
         rowsHeight += rows.back();
     }
 
-    CheckDrawnAs(equation, ShownText(picture.Equation), picture.Source + ": the equation");
+    CheckDrawnAs(equation, formula::ToText(picture.Equation, formula::Spelling::Shown),
+                 picture.Source + ": the equation");
     for (size_t i = 0; i < choices.size(); ++i)
         CheckDrawnAs(choices[i], formula::ToText(picture.Choices[i], formula::Spelling::Shown),
                      picture.Source + ": choice " + std::to_string(i + 1));

@@ -254,15 +254,23 @@ TEST_F(CourseCheck, WarnsAboutEachExplanationLineTheProgramCannotUse) {
          "an explanation line is written \"choice|section|text\"; the program does not use this one",
          "строка пояснения пишется «вариант|раздел|текст»; эту программа не использует"},
         {"choice out of range", "5|1|text",
-         "explains choice \"5\", but the choices are 1 to 4; the program does not use this line",
-         "поясняет вариант «5», а варианты — от 1 до 4; эту строку программа не использует"},
+         "explains choice \"5\", but the choices are 1 to 4 (0 gives the question in words); the program does not "
+         "use this line",
+         "поясняет вариант «5», а варианты — от 1 до 4 (0 — сам вопрос словами); эту строку программа не использует"},
         {"the right choice", "2|1|text", "explains choice 2, which is the right one; the program does not use this line",
          "поясняет вариант 2, а он верный; эту строку программа не использует"},
         {"choice twice", "4|1|again", "choice 4 is explained on an earlier line already; the program uses that one",
          "вариант 4 уже пояснён строкой выше; программа использует ту строку"},
         {"section out of range", "3|12|text",
-         "names section \"12\", but the study guide's sections are 1 to 9; the program does not use this line",
-         "указывает раздел «12», а разделы учебного пособия — от 1 до 9; эту строку программа не использует"},
+         "names section \"12\", but the study guide's sections are 1 to 9, and the question in words (choice 0) names "
+         "none; the program does not use this line",
+         "указывает раздел «12», а разделы учебного пособия — от 1 до 9, и у вопроса словами (вариант 0) раздела нет; "
+         "эту строку программа не использует"},
+        {"a section for the question in words", "0|3|words",
+         "names section \"3\", but the study guide's sections are 1 to 9, and the question in words (choice 0) names "
+         "none; the program does not use this line",
+         "указывает раздел «3», а разделы учебного пособия — от 1 до 9, и у вопроса словами (вариант 0) раздела нет; "
+         "эту строку программа не использует"},
         {"byte Windows-1251 lacks", "3|1|\xCF\x98",
          "the explanation holds byte 0x98, which is no Windows-1251 text; the program does not use this line",
          "в пояснении байт 0x98, которого нет в тексте Windows-1251; эту строку программа не использует"},
@@ -270,8 +278,11 @@ TEST_F(CourseCheck, WarnsAboutEachExplanationLineTheProgramCannotUse) {
          "the explanation looks like UTF-8 text; the program reads Windows-1251 and does not use this line",
          "пояснение похоже на текст в UTF-8; программа читает Windows-1251 и эту строку не использует"},
         {"too long", "3|1|" + std::string(301, 'a'),
-         "the explanation has 301 characters, but the dialog shows at most 300; the program does not use this line",
-         "в пояснении 301 знаков, а окно показывает не больше 300; эту строку программа не использует"},
+         "the line's text has 301 characters, but such a line holds at most 300; the program does not use it",
+         "в тексте строки 301 знаков, а в такой строке их не больше 300; эту строку программа не использует"},
+        {"the question in words too long", "0||" + std::string(1001, 'a'),
+         "the line's text has 1001 characters, but such a line holds at most 1000; the program does not use it",
+         "в тексте строки 1001 знаков, а в такой строке их не больше 1000; эту строку программа не использует"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,7 +294,7 @@ TEST_F(CourseCheck, WarnsAboutEachExplanationLineTheProgramCannotUse) {
         EXPECT_EQ(Describe(findings[0], Language::English, "course"), where + "warning: " + c.english);
         EXPECT_EQ(Describe(findings[0], Language::Russian, "course"), where + "предупреждение: " + c.russian);
     }
-    Put("data/tests/4/23.txt", "2\r\n4|1|\xD7\xE5\xF2\xFB\xF0\xE5 &#960;.\r\n\r\n1||One.\r\n");
+    Put("data/tests/4/23.txt", "2\r\n0||sin x = 1/2?\r\n4|1|\xD7\xE5\xF2\xFB\xF0\xE5 &#960;.\r\n\r\n1||One.\r\n");
     for (const Finding& finding : CheckDataFolder()) ADD_FAILURE() << Describe(finding, Language::English, ".");
 }
 

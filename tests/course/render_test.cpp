@@ -5,6 +5,7 @@
 #include "course/render/itempicture.h"
 #include "exercise/datafiles.h"
 #include "exercise/explanations.h"
+#include "framework/ansi.h"
 #include "framework/picturefile.h"
 #include "pictures/drawing/picturedrawing.h"
 
@@ -243,6 +244,7 @@ private:
 TEST_F(DataFolder, HoldsEveryPictureAndAnswerUnderItsProgramPath) {
     Edit("topic1.txt", {"question 1", "variant 2"}, "right: 1",
          "explain 3, section 4: Потеряны корни. π ∈ ℤ, √3.\nexplain 2: Период.\nright: 1");
+    Edit("test.txt", {"variant 2", "task 3"}, "right: 1", "interval: 0; 2*pi\nright: 1");
     WriteDataFolder(ReadCourse(Folder()));
 
     int pictures = 0;
@@ -267,10 +269,24 @@ TEST_F(DataFolder, HoldsEveryPictureAndAnswerUnderItsProgramPath) {
     EXPECT_EQ(bitmap.substr(0, 2), "BM");
     EXPECT_EQ(static_cast<unsigned char>(bitmap[28]), 8);
     EXPECT_EQ(static_cast<unsigned char>(bitmap[30]), 1);
-    EXPECT_EQ(Get("out/data/tests/11.txt"), "1\r\n");
+    // Every answer file gives its question in words, for a screen reader, as
+    // its picture shows it: a question, and a task with its interval.
+    const std::string words = "Варианты ответа: 1) x = πn, n ∈ ℤ. 2) x = 2πn, n ∈ ℤ. 3) x = π/2 + πn, n ∈ ℤ. 4) корней нет.";
+    const auto wordsOf = [](const std::string& path) {
+        return ExpandCharacterReferences(Windows1251ToUtf8(ReadQuestionWords(path)));
+    };
+    EXPECT_EQ(wordsOf("data\\tests\\11.txt"), "Решите уравнение sin(x) = 0. " + words);
+    EXPECT_EQ(wordsOf("data\\kontr\\2\\3.txt"),
+              "Найдите все корни уравнения sin(x) = 0, принадлежащие отрезку [0; 2π]. " + words);
+    EXPECT_EQ(ReadIntegers(TestItemPath(2, 3, ".txt"), 1)[0], 1);
+    const std::string wordsLine = "0||" + Utf8ToWindows1251("Решите уравнение sin(x) = 0. Варианты ответа: 1) x = ") +
+                                  "&#960;n, n &#8712; &#8484;. 2) x = 2&#960;n, n &#8712; &#8484;. 3) x = &#960;/2 + "
+                                  "&#960;n, n &#8712; &#8484;. 4) " + Utf8ToWindows1251("корней нет.") + "\r\n";
+    EXPECT_EQ(Get("out/data/tests/11.txt"), "1\r\n" + wordsLine);
     // Explanations in Windows-1251, what it lacks as numeric references.
-    EXPECT_EQ(Get("out/data/tests/12.txt"), "1\r\n3|4|\xCF\xEE\xF2\xE5\xF0\xFF\xED\xFB \xEA\xEE\xF0\xED\xE8. "
-                                            "&#960; &#8712; &#8484;, &#8730;3.\r\n2||\xCF\xE5\xF0\xE8\xEE\xE4.\r\n");
+    EXPECT_EQ(Get("out/data/tests/12.txt"), "1\r\n" + wordsLine + "3|4|\xCF\xEE\xF2\xE5\xF0\xFF\xED\xFB "
+                                            "\xEA\xEE\xF0\xED\xE8. &#960; &#8712; &#8484;, &#8730;3.\r\n"
+                                            "2||\xCF\xE5\xF0\xE8\xEE\xE4.\r\n");
     const TExplanations explanations = ReadExplanations("data\\tests\\12.txt");
     EXPECT_TRUE(explanations.Problems.empty());
     EXPECT_EQ(explanations.Entries.size(), 2u);

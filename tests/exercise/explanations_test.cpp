@@ -41,7 +41,7 @@ TEST(Explanations, DamagedLinesAreProblemsWithTheirLineNumbers) {
         {"one bar", "3|text", ExplanationFault::Malformed, ""},
         {"no text", "3|4|  ", ExplanationFault::Malformed, ""},
         {"choice 5", "5|4|text", ExplanationFault::ChoiceOutOfRange, "5"},
-        {"choice 0", "0||text", ExplanationFault::ChoiceOutOfRange, "0"},
+        {"choice -1", "-1||text", ExplanationFault::ChoiceOutOfRange, "-1"},
         {"choice a word", "x|1|text", ExplanationFault::ChoiceOutOfRange, "x"},
         {"choice of two digits", "13|1|text", ExplanationFault::ChoiceOutOfRange, "13"},
         {"the right choice", "2|1|text", ExplanationFault::ChoiceIsTheKey, "2"},
@@ -52,6 +52,9 @@ TEST(Explanations, DamagedLinesAreProblemsWithTheirLineNumbers) {
         {"UTF-8", "3|1|" + utf8, ExplanationFault::LooksLikeUtf8, ""},
         {"too long", "3|1|" + std::string(MaxExplanationLength + 1, 'a'), ExplanationFault::TooLong,
          std::to_string(MaxExplanationLength + 1)},
+        {"the question in words with a section", "0|1|words", ExplanationFault::SectionOutOfRange, "1"},
+        {"the question in words too long", "0||" + std::string(MaxQuestionWordsLength + 1, 'a'),
+         ExplanationFault::TooLong, std::to_string(MaxQuestionWordsLength + 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,6 +66,7 @@ TEST(Explanations, DamagedLinesAreProblemsWithTheirLineNumbers) {
         ASSERT_EQ(found.Entries.size(), 2u);
         EXPECT_FALSE(ExplanationFor(found, "3")) << "that choice explains nothing";
         EXPECT_EQ(ExplanationFor(found, "4")->Text, "last");
+        EXPECT_EQ(found.QuestionWords, "");
     }
 
     // The longest text that fits, counting a numeric reference as one character.
@@ -74,6 +78,23 @@ TEST(Explanations, DamagedLinesAreProblemsWithTheirLineNumbers) {
     ASSERT_EQ(twice.Problems.size(), 1u);
     EXPECT_EQ(twice.Problems[0].Fault, ExplanationFault::ChoiceTwice);
     EXPECT_EQ(ExplanationFor(twice, "3")->Text, "first");
+}
+
+// Choice 0 gives the question itself in words, for a screen reader: never an
+// explanation, and its first line counts.
+TEST(Explanations, ChoiceZeroGivesTheQuestionInWords) {
+    const std::string words = "sin x = 1/2: 1) x = &#960;n; 2) x = 2&#960;n; 3) none; 4) x = &#960;/2";
+    const TExplanations found = ParseExplanations({"2", "3|1|three", "0||" + words, "0||again"});
+    EXPECT_EQ(found.QuestionWords, words);
+    ASSERT_EQ(found.Entries.size(), 1u);
+    EXPECT_FALSE(ExplanationFor(found, "0"));
+    ASSERT_EQ(found.Problems.size(), 1u);
+    EXPECT_EQ(found.Problems[0].Fault, ExplanationFault::ChoiceTwice);
+    EXPECT_EQ(found.Problems[0].Line, 4);
+    EXPECT_EQ(ExplanationLine({0, 0, words, 0}), "0||" + words);
+
+    const std::string fits = std::string(MaxQuestionWordsLength - 1, 'a') + "&#8730;";
+    EXPECT_EQ(ParseExplanations({"2", "0||" + fits}).QuestionWords, fits);
 }
 
 TEST(Explanations, OnlyAnExactChoiceTextHasAnExplanation) {
@@ -121,6 +142,16 @@ TEST_F(ExplanationFiles, AreReadAsTheProgramReadsLines) {
     EXPECT_EQ(found.Entries[1].Text, "four");
     EXPECT_FALSE(ExplanationFor(found, "1"));
     EXPECT_IO_ERROR(ReadExplanations("missing.txt"), 2, "File not found");
+}
+
+// The question's words come from its answer file; a file that cannot be read
+// gives none, and its check reports that.
+TEST_F(ExplanationFiles, TheQuestionInWordsIsReadQuietly) {
+    Put("a.txt", "2\r\n0||sin x = 0\r\n");
+    EXPECT_EQ(ReadQuestionWords("a.txt"), "sin x = 0");
+    Put("b.txt", "2\r\n");
+    EXPECT_EQ(ReadQuestionWords("b.txt"), "");
+    EXPECT_EQ(ReadQuestionWords("missing.txt"), "");
 }
 
 class SeriesWithExplanations : public TempDataFolder {

@@ -79,10 +79,12 @@ TEST_F(Accessibility, NamesAreWhatThePupilSeesOrWhatTheControlDoes) {
 }
 
 // A screen reader presses a button without the mouse, and learns which
-// question is shown and what the wrong-answer dialog explains.
+// question is shown, in words where its answer file gives them, and what the
+// wrong-answer dialog explains.
 TEST_F(Accessibility, AScreenReaderPressesButtonsAndReadsQuestionAndExplanation) {
     PutTrainerTopic(7, {"2", "1", "3", "4", "1", "2"});
-    Put("data/tests/7/11.txt", "2\r\n" + Utf8ToAnsi("3|1|Неверный период. Возьмите 2&#960;.\r\n"));
+    Put("data/tests/7/11.txt", "2\r\n" + Utf8ToAnsi("0||Решите уравнение sin x = 1/2. Варианты ответа: 1) x = &#960;n.\r\n"
+                                                    "3|1|Неверный период. Возьмите 2&#960;.\r\n"));
     PutStartupFiles();
     CreateWindows();
     ShowMainWindow();
@@ -97,7 +99,8 @@ TEST_F(Accessibility, AScreenReaderPressesButtonsAndReadsQuestionAndExplanation)
     ASSERT_TRUE(Tr->isVisible());
     press(Tr->SpeedButton9);
     ASSERT_TRUE(Pros->isVisible());
-    EXPECT_EQ(Name(Pros->Image1), "Уравнение, вопрос 1, вариант 1");
+    EXPECT_EQ(Name(Pros->Image1),
+              "Уравнение, вопрос 1, вариант 1. Решите уравнение sin x = 1/2. Варианты ответа: 1) x = πn.");
 
     Pros->ComboBox1->SetText("3");
     QString label, description;
@@ -113,6 +116,27 @@ TEST_F(Accessibility, AScreenReaderPressesButtonsAndReadsQuestionAndExplanation)
     EXPECT_EQ(description, explanation);
     EXPECT_EQ(Name(Pros->Image1), "Уравнение, вопрос 1, вариант 2");
     EXPECT_TRUE(dialogs->Shown.empty());
+}
+
+// A control test task is read in words too, where its answer file gives them.
+TEST_F(Accessibility, AScreenReaderReadsTheTaskInWords) {
+    PutTestVariant(2, {"1", "2", "3", "4", "1"});
+    Put("data/kontr/2/1.txt", "1\r\n" + Utf8ToAnsi("0||Решите уравнение cos x = 0.\r\n"));
+    PutStartupFiles();
+    CreateWindows();
+    ShowMainWindow();
+    Click(Form1->SpeedButton4);
+    QString first, second;
+    Soon([&] {
+        first = Name(Kontr->Image2);
+        Kontr->ComboBox1->SetText("1");
+        Click(Kontr->SpeedButton1);
+        second = Name(Kontr->Image2);
+        Kontr->Close();
+    });
+    Click(Form1->SpeedButton6);  // variant 2
+    EXPECT_EQ(first, "Задание контрольного теста. Решите уравнение cos x = 0.");
+    EXPECT_EQ(second, "Задание контрольного теста");
 }
 
 } // namespace
