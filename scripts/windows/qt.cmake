@@ -17,13 +17,13 @@ set(left_out
   FEATURE_tabletevent
   # Widgets, dialogs, text formats and pictures Velmora and its tests never
   # use: a static library holds them for nothing, and building them takes a
-  # tenth of the build.
+  # tenth of the build. (Qt's own compatibility code needs the main window's
+  # menus and tool bars, the Windows style the tab widget and the input dialog.)
   FEATURE_graphicsview FEATURE_mdiarea FEATURE_calendarwidget FEATURE_datetimeedit FEATURE_dial
   FEATURE_lcdnumber FEATURE_dockwidget FEATURE_toolbox FEATURE_undoview FEATURE_columnview
-  FEATURE_wizard FEATURE_colordialog FEATURE_fontdialog FEATURE_filedialog FEATURE_inputdialog
-  FEATURE_progressdialog FEATURE_errormessage FEATURE_keysequenceedit FEATURE_fontcombobox
-  FEATURE_syntaxhighlighter FEATURE_splashscreen FEATURE_mainwindow FEATURE_tabwidget
-  FEATURE_treewidget FEATURE_tablewidget
+  FEATURE_wizard FEATURE_colordialog FEATURE_fontdialog FEATURE_filedialog FEATURE_progressdialog
+  FEATURE_errormessage FEATURE_keysequenceedit FEATURE_fontcombobox FEATURE_syntaxhighlighter
+  FEATURE_splashscreen FEATURE_treewidget FEATURE_tablewidget
   FEATURE_pdf FEATURE_movie FEATURE_textodfwriter FEATURE_textmarkdownreader FEATURE_textmarkdownwriter
   FEATURE_gif FEATURE_ico FEATURE_imageformat_ppm FEATURE_imageformat_xbm FEATURE_undocommand
   # Text is drawn by the Windows font engines: no FreeType, no fontconfig.
