@@ -62,8 +62,13 @@ if [ -z "${VELMORA_WINDOWS_INSIDE:-}" ]; then
     echo "(once per machine; about 40 minutes on two cores)"
     started=$SECONDS
     rm -rf "$VELMORA_MINGW_PREFIX"
-    scripts/windows/build-libs.sh "$VELMORA_MINGW_PREFIX" "$cache/work"
-    rm -rf "$cache/work"
+    # An interrupted build resumes in its own work folder; one of other
+    # versions or another recipe is removed, as its build trees would keep
+    # the options they were configured with.
+    work=$VELMORA_MINGW_PREFIX.work
+    for stale in "$cache"/*.work; do [ "$stale" = "$work" ] || rm -rf "$stale"; done
+    scripts/windows/build-libs.sh "$VELMORA_MINGW_PREFIX" "$work"
+    rm -rf "$work"
     touch "$VELMORA_MINGW_PREFIX/built"
     echo "Libraries built in $((SECONDS - started)) s"
   fi
