@@ -18,14 +18,15 @@ set(left_out
   # Widgets, dialogs, text formats and pictures Velmora and its tests never
   # use: a static library holds them for nothing, and building them takes a
   # tenth of the build. (Qt's own compatibility code needs the main window's
-  # menus and tool bars, the Windows style the tab widget and the input dialog.)
+  # menus and tool bars, the Windows style the tab widget and the input dialog;
+  # the tests read the program's icon file with Qt's own ICO reader.)
   FEATURE_graphicsview FEATURE_mdiarea FEATURE_calendarwidget FEATURE_datetimeedit FEATURE_dial
   FEATURE_lcdnumber FEATURE_dockwidget FEATURE_toolbox FEATURE_undoview FEATURE_columnview
   FEATURE_wizard FEATURE_colordialog FEATURE_fontdialog FEATURE_filedialog FEATURE_progressdialog
   FEATURE_errormessage FEATURE_keysequenceedit FEATURE_fontcombobox FEATURE_syntaxhighlighter
   FEATURE_splashscreen FEATURE_treewidget FEATURE_tablewidget
   FEATURE_pdf FEATURE_movie FEATURE_textodfwriter FEATURE_textmarkdownreader FEATURE_textmarkdownwriter
-  FEATURE_gif FEATURE_ico FEATURE_imageformat_ppm FEATURE_imageformat_xbm FEATURE_undocommand
+  FEATURE_gif FEATURE_imageformat_ppm FEATURE_imageformat_xbm FEATURE_undocommand
   # Text is drawn by the Windows font engines: no FreeType, no fontconfig.
   FEATURE_freetype
   FEATURE_vulkan FEATURE_zstd FEATURE_icu FEATURE_direct2d
