@@ -178,11 +178,15 @@ TEST_F(Forms, SpeedButtonCentresGlyphAndCaptionWithTrailingBlanksCounted) {
     button->SetBounds(0, 616, 289, 73);
     button->Glyph.Assign(QImage(37, 78, QImage::Format_RGB32));
     const QString word = QStringLiteral("Выход");
-    const int blanks = button->fontMetrics().horizontalAdvance(QString(51, QLatin1Char(' ')));
+    // The blanks as drawn after the word: where the button's font lacks
+    // Cyrillic (wine without its own fonts), the word and the blanks after it
+    // come from another font than blanks alone would.
+    const QString padded = word + QString(51, QLatin1Char(' '));
+    const int blanks = button->fontMetrics().horizontalAdvance(padded) - button->fontMetrics().horizontalAdvance(word);
 
     button->SetCaption(word);
     const QRect glyphTrimmed = button->GlyphRect();
-    button->SetCaption(word + QString(51, QLatin1Char(' ')));
+    button->SetCaption(padded);
     const QRect glyph = button->GlyphRect();
     const QRect caption = button->CaptionRect();
 
