@@ -59,7 +59,7 @@ if [ -z "${VELMORA_WINDOWS_INSIDE:-}" ]; then
   export VELMORA_MINGW_PREFIX=$cache/mingw-${key//[:~+]/_}
   if [ ! -f "$VELMORA_MINGW_PREFIX/built" ]; then
     echo "Building Qt, libjpeg, GoogleTest and Google Benchmark for Windows into $VELMORA_MINGW_PREFIX"
-    echo "(once per machine; about 40 minutes on two cores)"
+    echo "(once per machine; about 20 minutes on two cores)"
     started=$SECONDS
     rm -rf "$VELMORA_MINGW_PREFIX"
     # An interrupted build resumes in its own work folder; one of other
