@@ -3,9 +3,10 @@
 # Builds the program, every test and the fuzz targets into build-asan/ with
 # clang, AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole
 # suite there (scripts/fuzz.sh then runs the fuzz targets of the same build).
-# Any report ends the test program that made it, so the test fails. Qt and the system libraries are
-# not instrumented, but their allocations are watched: leak detection stays on
-# (it has nothing to report from Qt or fontconfig on the offscreen platform).
+# Any report ends the test program that made it, so the test fails. Qt and the
+# system libraries are not instrumented, but their allocations are watched:
+# leak detection stays on (it has nothing to report from Qt or fontconfig on
+# the offscreen platform).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

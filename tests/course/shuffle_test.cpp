@@ -14,7 +14,7 @@ TEST(ShownCourse, ReorderedMovesTheChoicesTheirTextsTheRightNumberAndTheExplanat
         item.ChoiceTexts.push_back(text);
     }
     item.Question.Right = 1;
-    item.Explanations = {{2, 1, "a series lost"}, {4, 0, "no roots claimed"}};
+    item.Explanations = {{2, 1, "a series lost", {}}, {4, 0, "no roots claimed", {}}};
     const CourseItem shown = Reordered(item, {2, 3, 0, 1});
     EXPECT_EQ(shown.ChoiceTexts, (std::vector<std::string>{"x = pi/2 + pi*n", "none", "x = pi*n", "x = 2*pi*n"}));
     EXPECT_EQ(shown.Question.Right, 3);

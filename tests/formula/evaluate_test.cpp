@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 
 using namespace formula;
 
@@ -41,6 +42,21 @@ TEST(Evaluate, ComputesSchoolFunctions) {
         SCOPED_TRACE(c.text);
         EXPECT_NEAR(Value(c.text, c.x, c.n, c.sign), c.value, 1e-12);
     }
+}
+
+// The names of one evaluation are kept in place: the unknown and every
+// parameter a series may use fit, a name bound again keeps its place, and a
+// name beyond the room is refused rather than written past it.
+TEST(Evaluate, BindingsHoldTheUnknownAndEveryParameter) {
+    Bindings bindings;
+    bindings.Set("x", 0.5).Set("n", 1).Set("k", 2).Set("m", 3).Set("l", 4);
+    EXPECT_NEAR(Evaluate(ParseExpression("x + n + k + m + l"), bindings), 10.5, 1e-12);
+    for (int round = 0; round < 2 * static_cast<int>(Bindings::Room); ++round) bindings.Set("n", round);
+    EXPECT_EQ(*bindings.Find("n"), 2 * static_cast<int>(Bindings::Room) - 1);
+    for (size_t taken = 5; taken < Bindings::Room; ++taken) bindings.Set("y" + std::to_string(taken), 0);
+    EXPECT_THROW(bindings.Set("z", 7), std::length_error);
+    EXPECT_EQ(bindings.Find("z"), nullptr);
+    EXPECT_EQ(*bindings.Find("x"), 0.5);
 }
 
 TEST(Evaluate, IsUndefinedAtPolesAndOutsideDomains) {
