@@ -58,6 +58,9 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
 # Types an answer into the answer box at x, y of a window.
 answer() { click "$1" "$2" "$3"; xdotool key --window "$1" ctrl+a; xdotool type --window "$1" "$4"; sleep 0.2; }
 
+# A window's height in pixels.
+height() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^HEIGHT=//p'; }
+
 # The first line of a trainer answer file (topic 7, question q, variant v).
 right_answer() { head -c 1 "data/tests/7/$1$2.txt"; }
 
@@ -93,6 +96,7 @@ shot 07-question
 
 click "$pros" 188 492          # Далее with "?" in the box: a wrong answer
 ok=$(window "Неверный ответ")
+plain_height=$(height "$ok")
 shot 08-wrong-answer
 click "$ok" 216 284            # OK
 gone "Неверный ответ"
@@ -112,20 +116,25 @@ gone Pros
 # A series of topic 1, whose first two questions explain their wrong choices:
 # one explained wrong answer on each, the rest right, to the summary at its end.
 topic1_answer() { head -c 1 "data/tests/$1$2.txt"; }
-# The wrong choice its answer file explains first (the choice before the first "|" of line 2).
-topic1_explained() { sed -n 2p "data/tests/$1$2.txt" | cut -d'|' -f1; }
+# The wrong choice its answer file explains first: the choice before the "|"
+# of the first explanation line (choice 0's line is the question in words).
+topic1_explained() { tail -n +2 "data/tests/$1$2.txt" | cut -d'|' -f1 | grep -m1 '^[1-4]$'; }
 tr=$(window "Тренажёр")
 click "$tr" 496 164            # Простейшие тригонометрические уравнение
 pros=$(window Pros)
-answer "$pros" 536 498 "$(topic1_explained 1 1)"   # question 1, variant 1: an explained wrong choice
+explained=$(topic1_explained 1 1)
+answer "$pros" 536 498 "$explained"   # question 1, variant 1: an explained wrong choice
 click "$pros" 188 492
 ok=$(window "Неверный ответ")
+# The explanation grows the dialog below its picture.
+[ "$(height "$ok")" -gt "$plain_height" ] || { echo "The wrong-answer dialog shows no explanation." >&2; exit 1; }
 shot 12-explained-wrong-answer
 click "$ok" 216 284            # OK
 gone "Неверный ответ"
 answer "$pros" 536 498 "$(topic1_answer 1 2)"
 click "$pros" 188 492
-answer "$pros" 536 498 "$(topic1_explained 2 1)"   # question 2, variant 1: an explained wrong choice
+explained=$(topic1_explained 2 1)
+answer "$pros" 536 498 "$explained"   # question 2, variant 1: an explained wrong choice
 click "$pros" 188 492
 window "Неверный ответ" >/dev/null
 click "$(window "Неверный ответ")" 216 284
